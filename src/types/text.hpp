@@ -1,0 +1,9 @@
+#pragma once
+#include <string_view>
+
+namespace korvo {
+
+// Without leading and trailing characters of the Unicode White_Space set.
+std::string_view trim_white_space(std::string_view text);
+
+}  // namespace korvo
