@@ -93,6 +93,20 @@ struct PdfOutlineItem {
     std::string title;
     std::vector<PdfOutlineItem> children;
     std::optional<std::string> destination;  // carried, not written
+
+    PdfOutlineItem() = default;
+    PdfOutlineItem(std::optional<std::size_t> page_, std::string title_,
+                   std::vector<PdfOutlineItem> children_ = {},
+                   std::optional<std::string> destination_ = std::nullopt)
+        : page(page_), title(std::move(title_)), children(std::move(children_)),
+          destination(std::move(destination_)) {}
+    PdfOutlineItem(const PdfOutlineItem&) = default;
+    PdfOutlineItem(PdfOutlineItem&&) noexcept = default;
+    PdfOutlineItem& operator=(const PdfOutlineItem&) = default;
+    PdfOutlineItem& operator=(PdfOutlineItem&&) noexcept = default;
+    // Releases the subtree with its own stack: a tree of any depth is freed
+    // without deep recursion.
+    ~PdfOutlineItem();
 };
 
 // Values of the standard security handler, computed by whoever fills the
