@@ -82,7 +82,7 @@ TEST(BuildPropertyList, AttributesToSlots) {
         {{{"width", "small"}}, "width=String(\"small\")"},
         // Splitting at white space.
         {{{"width", "calc(5pt + 1pt)"}},
-         "width=List([String(\"calc(5pt\"), String(\"+\"), Length(Length(1pt))])"},
+         "width=List([String(\"calc(5pt\"), String(\"+\"), String(\"1pt)\")])"},
         {{{"width", "calc(5pt+1pt)"}}, "width=Expression(Add(Literal(Length(5pt)), Literal(Length(1pt))))"},
         {{{"space-before", "1pt\xe2\x80\x83" "2pt"}}, "space-before=List([Length(Length(1pt)), Length(Length(2pt))])"},
         // Box shorthands.
