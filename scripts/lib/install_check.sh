@@ -1,7 +1,8 @@
 # Installs the package with pip into a fresh PyPy virtual environment and
 # imports it, as a user would. The environment sees the system's packages
-# (Debian's pip, setuptools and wheel): no package index is reachable. Skipped when nothing that goes into the module
-# changed since the last successful check.
+# (Debian's pip, setuptools and wheel), since no package index is reachable.
+# Skipped when nothing that goes into the module changed since the last
+# successful check.
 
 korvo_install_check() {
   local base="$KORVO_ROOT/build-pip"
