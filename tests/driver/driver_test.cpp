@@ -311,6 +311,10 @@ TEST(PendingExceptions, KindAndMessage) {
     using Kind = PendingException::Kind;
     EXPECT_EQ(to_runtime_error(ConversionError::other("Unknown image format")),
               (PendingException{Kind::RuntimeError, "Unknown image format"}));
+    EXPECT_EQ(to_runtime_error({err::MissingAttribute{"conditional-page-master-reference", "master-reference"}}),
+              (PendingException{Kind::RuntimeError,
+                                "Missing required attribute master-reference on element "
+                                "conditional-page-master-reference"}));
     EXPECT_EQ(to_pending_exception({file_error::Read{"Failed to read a: b"}}),
               (PendingException{Kind::OSError, "Failed to read a: b"}));
     EXPECT_EQ(to_pending_exception({file_error::Write{"Failed to write a: b"}}),
