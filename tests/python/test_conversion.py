@@ -56,6 +56,21 @@ class Conversions(unittest.TestCase):
         self.assertEqual(len(os.listdir("/proc/self/task")), threads)
 
 
+class ExampleDocument(unittest.TestCase):
+    """The demo's document must stay readable and convertible."""
+
+    def test_hello_converts_to_every_format(self):
+        path = os.path.join(os.path.dirname(__file__), "..", "..", "examples", "hello.fo")
+        with open(path, encoding="utf-8") as f:
+            document = f.read()
+        valid, nodes, error = converter.validate(document)
+        self.assertEqual((valid, error), (True, None))
+        self.assertGreater(nodes, 20)
+        self.assertTrue(converter.convert_to_pdf(document).startswith(b"%PDF-"))
+        self.assertTrue(converter.convert_to_svg(document))
+        self.assertTrue(converter.convert_to_text(document))
+
+
 class Validation(unittest.TestCase):
     def test_readable_document(self):
         valid, nodes, error = verdict = converter.validate(DOCUMENT)
