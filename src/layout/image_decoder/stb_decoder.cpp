@@ -38,6 +38,21 @@ std::string_view failure_reason() {
     return r != nullptr ? std::string_view(r) : std::string_view("unknown error");
 }
 
+// stb_image refuses some large PNG headers itself, under a vague message; the
+// IHDR chunk (always first, at a fixed place) is checked here before that.
+bool png_header_fits(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 26 || bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R') return true;
+    auto be32 = [&](std::size_t at) {
+        return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+               (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+    };
+    // Palette images come out as RGB or RGBA: count four channels.
+    static constexpr int kChannels[7] = {1, 0, 3, 4, 2, 0, 4};
+    const std::uint8_t depth = bytes[24], color_type = bytes[25];
+    const int channels = color_type < 7 && kChannels[color_type] != 0 ? kChannels[color_type] : 4;
+    return fits_decoded_limit(be32(16), be32(20), static_cast<std::uint64_t>(channels) * (depth == 16 ? 2 : 1));
+}
+
 }  // namespace
 
 Result<ImageSize> decode_with_stb(ImageKind kind, std::span<const std::uint8_t> bytes) {
@@ -46,6 +61,7 @@ Result<ImageSize> decode_with_stb(ImageKind kind, std::span<const std::uint8_t> 
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
 
+    if (kind == ImageKind::Png && !png_header_fits(bytes)) return too_large();
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
         return cannot_decode(name, failure_reason());
