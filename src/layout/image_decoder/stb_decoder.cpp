@@ -78,8 +78,9 @@ bool bmp_pixels_present(std::span<const std::uint8_t> bytes) {
         bits = le(28, 2);
         compression = le(30, 4);
     }
-    // Run-length and embedded formats: left to the decoder, which refuses them.
-    if (compression != 0 && compression != 3 && compression != 6) return true;
+    // Run-length data is left to the decoder, which refuses it; every other
+    // value, known or not, is read as plain rows.
+    if (compression == 1 || compression == 2) return true;
     if (width > 0x7FFFFFFF || bits > 64) return false;
     const std::uint64_t row = (width * bits + 31) / 32 * 4;
     if (offset > bytes.size()) return false;

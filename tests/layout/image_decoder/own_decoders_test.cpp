@@ -135,6 +135,12 @@ TEST(LibraryGuards, BitmapRowsMustBeInTheFile) {
         EXPECT_EQ(describe(decode_image_size(shorter)), "Cannot decode BMP image: truncated pixel data") << cut;
     }
     EXPECT_EQ(describe(decode_image_size(bmp)), "5x4");
+    // An unknown compression value is still read as plain rows by stb_image,
+    // so a tall claim must be backed by data too.
+    Bytes odd = bmp;
+    odd[22] = 0x03; odd[23] = 0x00; odd[24] = 0xFF; odd[25] = 0x00;  // height 16711683
+    odd[33] = 0xDB;                                                  // compression 0xDB000000
+    EXPECT_EQ(describe(decode_image_size(odd)), "Cannot decode BMP image: truncated pixel data");
 }
 
 TEST(LibraryGuards, TiffStripOutsideTheFile) {
