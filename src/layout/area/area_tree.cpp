@@ -67,6 +67,12 @@ Result<void> append_area_child(AreaTree& tree, AreaId parent, AreaId child) {
     return {};
 }
 
+Result<AreaId> push_child_area(AreaTree& tree, AreaId parent, Area area) {
+    AreaId id = push_area(tree, std::move(area));
+    if (auto linked = append_area_child(tree, parent, id); !linked) return std::unexpected(std::move(linked.error()));
+    return id;
+}
+
 std::vector<AreaId> area_children(const AreaTree& tree, AreaId id) {
     std::vector<AreaId> out;
     if (id >= tree.areas.size()) return out;

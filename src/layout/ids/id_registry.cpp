@@ -23,4 +23,8 @@ void resolve_citations(const IdRegistry& registry, AreaTree& tree) {
     }
 }
 
+ConversionError node_not_found(NodeId node) {
+    return ConversionError::other("Node " + fmt_node_id(node) + " not found");
+}
+
 }  // namespace korvo

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "layout/area/area_tree.hpp"
-#include "layout/ids/seeded_hash.hpp"
+#include "core/seeded_hash.hpp"
+#include "core/tree/arena.hpp"
 
 namespace korvo {
 
@@ -29,5 +30,9 @@ void register_id(IdRegistry& registry, std::string_view id, AreaId area);
 // Gives every pending citation whose area exists the cited page number in
 // decimal, or "??" for an id that nothing registered.
 void resolve_citations(const IdRegistry& registry, AreaTree& tree);
+
+// The one refusal of every layout builder given a node identifier outside
+// the tree: "Node Node(7) not found".
+ConversionError node_not_found(NodeId node);
 
 }  // namespace korvo

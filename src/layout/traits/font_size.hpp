@@ -10,9 +10,10 @@
 
 namespace korvo {
 
-// The resolved font size of each list whose value a child climbed through,
-// so that elements nested n deep under relative sizes cost n steps in all,
-// not n squared. Valid for as long as the lists live; one per layout call.
+// For each list a relative size climbed through: the size it gives a child
+// whose larger or smaller refers to it. Elements nested n deep under relative
+// sizes then cost n steps in all, not n squared. Valid while the lists live;
+// one per layout call.
 struct FontSizeMemo {
     std::unordered_map<const PropertyList*, Length> resolved;
 };

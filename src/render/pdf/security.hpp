@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "render/pdf/model.hpp"
 #include "types/error.hpp"

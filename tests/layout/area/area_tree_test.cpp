@@ -132,6 +132,21 @@ TEST(AreaTree, AppendErrors) {
     }
 }
 
+TEST(AreaTree, PushChildArea) {
+    AreaTree t = tree_of(1);
+    auto a = push_child_area(t, 0, Area(AreaType::Text));
+    auto b = push_child_area(t, 0, Area(AreaType::Leader));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(area_children(t, 0), (std::vector<AreaId>{*a, *b}));
+    EXPECT_EQ(t[*b].kind, AreaType::Leader);
+
+    auto bad = push_child_area(t, 7, Area(AreaType::Text));
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(fmt_conversion_error(bad.error()), "Parent area 7 does not exist");
+    EXPECT_EQ(t.size(), 4u);
+    EXPECT_FALSE(t[3].parent);
+}
+
 TEST(AreaTree, RefusesToCloseALoop) {
     AreaTree t = tree_of(3);
     ASSERT_TRUE(append_area_child(t, 0, 1));

@@ -72,5 +72,12 @@ TEST(IdRegistry, IdsCompareExactly) {
     EXPECT_EQ(f.text(nul), "1");
 }
 
+TEST(IdRegistry, NodeNotFoundMessage) {
+    ConversionError e = node_not_found(7);
+    ASSERT_TRUE(e.is<err::Other>());
+    EXPECT_EQ(e.as<err::Other>().message, "Node Node(7) not found");
+    EXPECT_EQ(fmt_conversion_error(node_not_found(0)), "Node Node(0) not found");
+}
+
 }  // namespace
 }  // namespace korvo

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <sys/wait.h>
+
 #include "render/pdf/crypto.hpp"
 #include "render/pdf/security.hpp"
 
