@@ -46,7 +46,7 @@ public:
         out = static_cast<std::uint32_t>(v);
         return true;
     }
-    // A word of PAM's header: letters, digits and underscores.
+    // A word of PAM's header: everything up to the next white space.
     std::string_view word() {
         const std::size_t start = pos;
         while (pos < b_.size() && !is_space(b_[pos])) ++pos;

@@ -30,8 +30,14 @@ private:
     std::size_t pos_ = 0;
 };
 
-// "-Y 100 +X 200" and the other axis orders and signs.
-bool parse_resolution(std::string_view line, std::uint32_t& width, std::uint32_t& height) {
+// "-Y 100 +X 200" and the other axis orders and signs. The first axis counts
+// the scanlines, the second their length.
+struct Resolution {
+    std::uint32_t width = 0, height = 0;
+    std::uint32_t scanlines = 0, scanline_length = 0;
+};
+
+bool parse_resolution(std::string_view line, Resolution& res) {
     std::size_t i = 0;
     auto axis = [&](char& name) {
         if (i + 2 > line.size() || (line[i] != '-' && line[i] != '+')) return false;
@@ -60,9 +66,10 @@ bool parse_resolution(std::string_view line, std::uint32_t& width, std::uint32_t
     ++i;
     if (!axis(second) || !number(b) || first == second) return false;
     if (i != line.size()) return false;
-    // The first axis counts the scanlines.
-    height = first == 'Y' ? a : b;
-    width = first == 'Y' ? b : a;
+    res.scanlines = a;
+    res.scanline_length = b;
+    res.height = first == 'Y' ? a : b;
+    res.width = first == 'Y' ? b : a;
     return true;
 }
 
@@ -79,39 +86,41 @@ Result<ImageSize> decode_radiance_hdr(std::span<const std::uint8_t> bytes) {
             return bad("unsupported pixel format");
         }
     }
-    std::uint32_t width = 0, height = 0;
-    if (!lines.next(line) || !parse_resolution(line, width, height)) return bad("invalid resolution line");
+    Resolution res;
+    if (!lines.next(line) || !parse_resolution(line, res)) return bad("invalid resolution line");
+    const std::uint32_t width = res.width, height = res.height;
     if (width == 0 || height == 0) return bad("zero width or height");
     // Decoded as three 32-bit floats per pixel.
     if (!fits_decoded_limit(width, height, 12)) return too_large();
 
     std::size_t pos = lines.position();
     const std::size_t n = bytes.size();
-    std::vector<std::uint8_t> row(std::size_t{width} * 4);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const bool rle = width >= 8 && width < 32768 && n - pos >= 4 && bytes[pos] == 2 && bytes[pos + 1] == 2 &&
+    const std::uint32_t length = res.scanline_length;
+    std::vector<std::uint8_t> row(std::size_t{length} * 4);
+    for (std::uint32_t y = 0; y < res.scanlines; ++y) {
+        const bool rle = length >= 8 && length < 32768 && n - pos >= 4 && bytes[pos] == 2 && bytes[pos + 1] == 2 &&
                          bytes[pos + 2] < 128;
         if (!rle) {
-            if ((n - pos) / 4 < width) return bad("truncated pixel data");
-            pos += std::size_t{width} * 4;
+            if ((n - pos) / 4 < length) return bad("truncated pixel data");
+            pos += std::size_t{length} * 4;
             continue;
         }
-        if ((std::uint32_t{bytes[pos + 2]} << 8 | bytes[pos + 3]) != width) return bad("scanline width mismatch");
+        if ((std::uint32_t{bytes[pos + 2]} << 8 | bytes[pos + 3]) != length) return bad("scanline width mismatch");
         pos += 4;
         for (int c = 0; c < 4; ++c) {
             std::size_t x = 0;
-            while (x < width) {
+            while (x < length) {
                 if (pos >= n) return bad("truncated pixel data");
                 std::size_t count = bytes[pos++];
                 if (count > 128) {
                     count -= 128;
                     if (count == 0) return bad("invalid run length");
-                    if (count > width - x) return bad("run past the end of a scanline");
+                    if (count > length - x) return bad("run past the end of a scanline");
                     if (pos >= n) return bad("truncated pixel data");
                     const std::uint8_t v = bytes[pos++];
                     for (std::size_t k = 0; k < count; ++k) row[(x + k) * 4 + c] = v;
                 } else {
-                    if (count == 0 || count > width - x) return bad("invalid run length");
+                    if (count == 0 || count > length - x) return bad("invalid run length");
                     if (n - pos < count) return bad("truncated pixel data");
                     for (std::size_t k = 0; k < count; ++k) row[(x + k) * 4 + c] = bytes[pos + k];
                     pos += count;

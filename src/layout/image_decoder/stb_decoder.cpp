@@ -3,6 +3,7 @@
 // and the other loaders are left out).
 #include "layout/image_decoder/allocation_budget.hpp"
 #include "layout/image_decoder/format_decoders.hpp"
+#include "layout/image_decoder/jpeg_tables.hpp"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -53,6 +54,39 @@ bool png_header_fits(std::span<const std::uint8_t> bytes) {
     return fits_decoded_limit(be32(16), be32(20), static_cast<std::uint64_t>(channels) * (depth == 16 ? 2 : 1));
 }
 
+// stb_image fills missing BMP rows with zeros and calls the image decoded;
+// here the rows of an uncompressed bitmap must all be in the file.
+bool bmp_pixels_present(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 30) return false;
+    auto le = [&](std::size_t at, int n) {
+        std::uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = (v << 8) | bytes[at + static_cast<std::size_t>(i)];
+        return v;
+    };
+    const std::uint64_t offset = le(10, 4);
+    const std::uint32_t header = le(14, 4);
+    std::uint64_t width = 0, height = 0, bits = 0, compression = 0;
+    if (header == 12) {
+        width = le(18, 2);
+        height = le(20, 2);
+        bits = le(24, 2);
+    } else {
+        if (bytes.size() < 34) return false;
+        width = le(18, 4);
+        const std::int32_t h = static_cast<std::int32_t>(le(22, 4));
+        height = h < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(h)) : static_cast<std::uint64_t>(h);
+        bits = le(28, 2);
+        compression = le(30, 4);
+    }
+    // Run-length data is left to the decoder, which refuses it; every other
+    // value, known or not, is read as plain rows.
+    if (compression == 1 || compression == 2) return true;
+    if (width > 0x7FFFFFFF || bits > 64) return false;
+    const std::uint64_t row = (width * bits + 31) / 32 * 4;
+    if (offset > bytes.size()) return false;
+    return row == 0 || (bytes.size() - offset) / row >= height;
+}
+
 }  // namespace
 
 Result<ImageSize> decode_with_stb(ImageKind kind, std::span<const std::uint8_t> bytes) {
@@ -62,6 +96,7 @@ Result<ImageSize> decode_with_stb(ImageKind kind, std::span<const std::uint8_t> 
     const int length = static_cast<int>(bytes.size());
 
     if (kind == ImageKind::Png && !png_header_fits(bytes)) return too_large();
+    if (kind == ImageKind::Jpeg && !jpeg_huffman_tables_sane(bytes)) return cannot_decode(name, "bad Huffman table");
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
         return cannot_decode(name, failure_reason());
@@ -74,6 +109,7 @@ Result<ImageSize> decode_with_stb(ImageKind kind, std::span<const std::uint8_t> 
                             static_cast<std::uint64_t>(out_channels) * (sixteen ? 2 : 1))) {
         return too_large();
     }
+    if (kind == ImageKind::Bmp && !bmp_pixels_present(bytes)) return cannot_decode(name, "truncated pixel data");
 
     AllocationBudget budget(kMaxDecodedImageBytes);
     int w = 0, h = 0, n = 0;

@@ -4,9 +4,11 @@
 #include <tiffio.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "layout/image_decoder/format_decoders.hpp"
@@ -87,8 +89,19 @@ Result<ImageSize> decode_tiff(std::span<const std::uint8_t> bytes) {
     if (!fits_decoded_limit(width, height, 4)) return too_large();
     char reason[1024] = {};
     if (!TIFFRGBAImageOK(tif, reason)) return cannot_decode("TIFF", "unsupported image layout");
-    std::vector<std::uint32_t> raster(std::size_t{width} * height);
-    if (!TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 1)) {
+    // Every strip or tile must lie inside the file before the raster is
+    // made, so that a few bytes cannot claim hundreds of megabytes.
+    const std::uint32_t striles = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    for (std::uint32_t s = 0; s < striles; ++s) {
+        const std::uint64_t offset = TIFFGetStrileOffset(tif, s);
+        const std::uint64_t count = TIFFGetStrileByteCount(tif, s);
+        if (count == 0 || offset > bytes.size() || count > bytes.size() - offset) {
+            return cannot_decode("TIFF", "truncated pixel data");
+        }
+    }
+    // Left uninitialised: the decoder writes every pixel or fails.
+    std::unique_ptr<std::uint32_t[]> raster(new std::uint32_t[std::size_t{width} * height]);
+    if (!TIFFReadRGBAImageOriented(tif, width, height, raster.get(), ORIENTATION_TOPLEFT, 1)) {
         return bad(file, "damaged image data");
     }
     return ImageSize{width, height};
