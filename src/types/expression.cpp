@@ -45,30 +45,37 @@ public:
     Result<Expression> run();
 
 private:
+    // Positions fit 32 bits (checked in run()); a pending-work entry is 16
+    // bytes, so a million-term sum keeps its stack small.
     struct Range {
-        std::size_t begin;
-        std::size_t end;
-        std::int64_t depth;  // parenthesis depth at `begin`, counted from the text start
+        std::uint32_t begin;
+        std::uint32_t end;
+        std::int32_t depth;  // parenthesis depth at `begin`, counted from the text start
     };
 
-    enum class Task : std::uint8_t { Parse, Combine, Factor };
+    enum class Task : std::uint8_t {
+        Parse,        // read `range`
+        RightOperand, // the left operand is done: read `range`, then combine
+        Combine,      // pop right and left operands, push `kind` of them
+        Factor,       // pop the operand, read `range` as the number of `kind`
+    };
     struct Work {
         Task task;
-        Kind kind;         // Combine, Factor
-        Range range;       // Parse: the text; Factor: the right-hand number
+        Kind kind;
+        Range range;
     };
 
-    static std::uint64_t key(std::int64_t depth, std::size_t pos) {
-        // Depths stay within +-2^31 because the text is shorter than 2^31 bytes.
-        return (static_cast<std::uint64_t>(depth + (std::int64_t{1} << 31)) << 32) |
+    static std::uint64_t key(std::int32_t depth, std::size_t pos) {
+        // |depth| < 2^31 because the text is shorter than 2^31 bytes.
+        return (static_cast<std::uint64_t>(std::int64_t{depth} + (std::int64_t{1} << 31)) << 32) |
                static_cast<std::uint64_t>(pos);
     }
 
-    Range trimmed(std::size_t begin, std::size_t end, std::int64_t depth) const {
+    Range trimmed(std::size_t begin, std::size_t end, std::int32_t depth) const {
         // White space holds no parentheses, so the depth at the new start is the same.
         std::string_view t = trim_white_space(text_.substr(begin, end - begin));
-        std::size_t b = static_cast<std::size_t>(t.data() - text_.data());
-        return {b, b + t.size(), depth};
+        auto b = static_cast<std::uint32_t>(t.data() - text_.data());
+        return {b, static_cast<std::uint32_t>(b + t.size()), depth};
     }
 
     std::string_view view(const Range& r) const { return text_.substr(r.begin, r.end - r.begin); }
@@ -90,8 +97,8 @@ private:
         return static_cast<std::uint32_t>(expr_.nodes.size() - 1);
     }
 
-    // One sub-range; pushes follow-up work or a finished node. Returns an
-    // error message through `fail_` on failure.
+    // One sub-range: pushes follow-up work or a finished node; on failure
+    // leaves the message in `error_` and returns false.
     bool parse_range(Range r);
     bool leaf(const Range& r);
 
@@ -105,7 +112,8 @@ private:
 };
 
 bool Parser::leaf(const Range& r) {
-    std::string_view t = view(r);
+    // Only an untrimmed text handed to parse_expression has blanks left here.
+    std::string_view t = trim_white_space(view(r));
     if (t.empty()) {
         error_ = "Invalid length: ";
         return false;
@@ -154,8 +162,7 @@ bool Parser::parse_range(Range r) {
         if (auto p = last_top_level(additive_, r)) {
             Kind kind = text_[*p] == '+' ? Kind::Add : Kind::Sub;
             // Left first, then right, then combine: pushed in reverse.
-            work_.push_back({Task::Combine, kind, {}});
-            work_.push_back({Task::Parse, kind, trimmed(*p + 1, r.end, r.depth)});
+            work_.push_back({Task::RightOperand, kind, trimmed(*p + 1, r.end, r.depth)});
             work_.push_back({Task::Parse, kind, trimmed(r.begin, *p, r.depth)});
             return true;
         }
@@ -193,7 +200,7 @@ Result<Expression> Parser::run() {
     // Node indices and packed positions are 32-bit.
     if (text_.size() >= (std::size_t{1} << 31)) return fail_parse("Expression too long");
 
-    std::int64_t depth = 0;
+    std::int32_t depth = 0;
     for (std::size_t i = 0; i < text_.size(); ++i) {
         char c = text_[i];
         if (c == '(') {
@@ -209,12 +216,18 @@ Result<Expression> Parser::run() {
     std::sort(additive_.begin(), additive_.end());
     std::sort(multiplicative_.begin(), multiplicative_.end());
 
-    work_.push_back({Task::Parse, Kind::Literal, {0, text_.size(), 0}});
+    // At most one node per operator and one leaf more than the sums and differences.
+    expr_.nodes.reserve(2 * additive_.size() + multiplicative_.size() + 1);
+    work_.push_back({Task::Parse, Kind::Literal, {0, static_cast<std::uint32_t>(text_.size()), 0}});
     while (!work_.empty()) {
         Work w = work_.back();
         work_.pop_back();
         switch (w.task) {
             case Task::Parse:
+                if (!parse_range(w.range)) return fail_parse(std::move(error_));
+                break;
+            case Task::RightOperand:
+                work_.push_back({Task::Combine, w.kind, {}});
                 if (!parse_range(w.range)) return fail_parse(std::move(error_));
                 break;
             case Task::Combine: {
@@ -258,8 +271,10 @@ Result<Expression> parse_expression(std::string_view text) {
 
 void append_expression_debug(std::string& out, const Expression& e) {
     if (e.nodes.empty()) return;
-    // Pending output: a node to print, or the text that closes a node.
-    enum class Step : std::uint8_t { Node, Separator, Close, FactorClose };
+    // Pending output: a node to print, or what follows a node's first operand
+    // (its right operand or factor, and the closing parenthesis). One entry
+    // per open node keeps the stack small on left-deep chains.
+    enum class Step : std::uint8_t { Node, Rest, Close };
     struct Item {
         Step step;
         std::uint32_t index;
@@ -269,46 +284,41 @@ void append_expression_debug(std::string& out, const Expression& e) {
     while (!stack.empty()) {
         Item it = stack.back();
         stack.pop_back();
-        switch (it.step) {
-            case Step::Separator:
-                out += ", ";
-                break;
-            case Step::Close:
+        const Expression::Node& n = e.nodes[it.index];
+        if (it.step == Step::Close) {
+            out += ")";
+            continue;
+        }
+        if (it.step == Step::Rest) {
+            out += ", ";
+            if (n.kind == Kind::Add || n.kind == Kind::Sub) {
+                stack.push_back({Step::Close, it.index});
+                stack.push_back({Step::Node, n.right});
+            } else {
+                append_float_debug(out, n.number);
+                out += ")";
+            }
+            continue;
+        }
+        switch (n.kind) {
+            case Kind::Literal:
+                out += "Literal(";
+                append_length_debug(out, n.literal);
                 out += ")";
                 break;
-            case Step::FactorClose:
-                out += ", ";
-                append_float_debug(out, e.nodes[it.index].number);
+            case Kind::Percentage:
+                out += "Percentage(";
+                append_percentage_debug(out, n.number);
                 out += ")";
                 break;
-            case Step::Node: {
-                const Expression::Node& n = e.nodes[it.index];
-                switch (n.kind) {
-                    case Kind::Literal:
-                        out += "Literal(";
-                        append_length_debug(out, n.literal);
-                        out += ")";
-                        break;
-                    case Kind::Percentage:
-                        out += "Percentage(";
-                        append_percentage_debug(out, n.number);
-                        out += ")";
-                        break;
-                    case Kind::Add:
-                    case Kind::Sub:
-                        out += n.kind == Kind::Add ? "Add(" : "Sub(";
-                        stack.push_back({Step::Close, 0});
-                        stack.push_back({Step::Node, n.right});
-                        stack.push_back({Step::Separator, 0});
-                        stack.push_back({Step::Node, n.left});
-                        break;
-                    case Kind::Mul:
-                    case Kind::Div:
-                        out += n.kind == Kind::Mul ? "Mul(" : "Div(";
-                        stack.push_back({Step::FactorClose, it.index});
-                        stack.push_back({Step::Node, n.left});
-                        break;
-                }
+            case Kind::Add:
+            case Kind::Sub:
+            case Kind::Mul:
+            case Kind::Div: {
+                static constexpr const char* names[] = {"", "", "Add(", "Sub(", "Mul(", "Div("};
+                out += names[static_cast<int>(n.kind)];
+                stack.push_back({Step::Rest, it.index});
+                stack.push_back({Step::Node, n.left});
                 break;
             }
         }

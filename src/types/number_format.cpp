@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <system_error>
 
 namespace korvo {
@@ -178,7 +179,7 @@ std::optional<double> parse_decimal(std::string_view text) {
         return negative ? -HUGE_VAL : HUGE_VAL;
     }
     if (equals_ignoring_ascii_case(body, "nan")) {
-        double nan = std::nan("");
+        double nan = std::numeric_limits<double>::quiet_NaN();
         return negative ? -nan : nan;
     }
 
