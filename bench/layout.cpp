@@ -1,6 +1,8 @@
 // Layout of one flow of many blocks: the time should grow linearly with the
-// number of blocks. Prints one line per size: blocks, best layout time in
-// milliseconds over three runs, and microseconds per block.
+// number of blocks. Prints one line per size: blocks, the first (cold) and
+// the best of three layout times in milliseconds, and microseconds per block
+// of the first. The first run pays for fresh memory from the system, as a
+// conversion does; later runs of the smaller sizes may reuse freed memory.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -40,6 +42,7 @@ int main() {
             return 1;
         }
         double best = 0;
+        double first = 0;
         std::size_t areas = 0;
         for (int run = 0; run < 3; ++run) {
             const auto t0 = Clock::now();
@@ -47,15 +50,18 @@ int main() {
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             if (!laid) return 1;
             areas = laid->size();
+            if (run == 0) first = ms;
             if (run == 0 || ms < best) best = ms;
         }
         std::string line = "layout ";
         append_int(line, blocks);
-        line += " blocks: ";
+        line += " blocks: first ";
+        append_fixed(line, first, 1);
+        line += " ms (";
+        append_fixed(line, first * 1000.0 / blocks, 3);
+        line += " us per block), best ";
         append_fixed(line, best, 1);
         line += " ms, ";
-        append_fixed(line, best * 1000.0 / blocks, 3);
-        line += " us per block, ";
         append_uint(line, areas);
         line += " areas\n";
         std::fputs(line.c_str(), stdout);

@@ -124,7 +124,7 @@ private:
                 break;
             }
             case ElementKind::Text:
-                if (auto r = text_area(aligned(setup_.traits), fo::text_of(tree, child)); !r) return r;
+                if (auto r = text_area(aligned(setup_.traits), std::string(fo::text_of(tree, child))); !r) return r;
                 break;
             default:
                 // Nested blocks, lists, tables, graphics and the rest: nothing,
@@ -183,7 +183,7 @@ Result<AreaId> build_block(BuildContext& ctx, NodeId node, AreaId parent, const 
     PieceBuilder pieces(ctx, *block, parent, width, setup, queue);
     if (auto r = pieces.build(node); !r) return fail(std::move(r.error()));
 
-    if (const auto& id = fo::id_of(ctx.tree, node)) register_id(ctx.registry, *id, *block);
+    if (const std::string* id = fo::id_of(ctx.tree, node)) register_id(ctx.registry, *id, *block);
     return *block;
 }
 

@@ -11,13 +11,13 @@ namespace korvo {
 namespace {
 
 Result<void> text_piece(AreaTree& areas, AreaId parent, Length available_width, Length height, Length x,
-                        Traits traits, const std::string& text) {
+                        Traits traits, std::string_view text) {
     Area area(AreaType::Text);
     area.x = x;
     area.width = length_sub(available_width, x);
     area.height = height;
     area.traits = std::move(traits);
-    area.content = AreaContent::text(text);
+    area.content = AreaContent::text(std::string(text));
     auto id = push_child_area(areas, parent, std::move(area));
     if (!id) return fail(std::move(id.error()));
     return {};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/properties/property_list.hpp"
 #include "core/tree/arena.hpp"
@@ -20,16 +21,30 @@ inline const PropertyList* properties(const FoTree& tree, NodeId node) {
     return tree.nodes[node].data.properties.get();
 }
 inline std::optional<NodeId> first_child(const FoTree& tree, NodeId node) {
-    return tree.nodes[node].first_child;
+    return std::optional<NodeId>(tree.nodes[node].first_child);
 }
 inline std::optional<NodeId> next_sibling(const FoTree& tree, NodeId node) {
-    return tree.nodes[node].next_sibling;
+    return std::optional<NodeId>(tree.nodes[node].next_sibling);
 }
-inline std::optional<NodeId> parent(const FoTree& tree, NodeId node) { return tree.nodes[node].parent; }
-inline const std::optional<std::string>& id_of(const FoTree& tree, NodeId node) { return tree.nodes[node].id; }
+inline std::optional<NodeId> parent(const FoTree& tree, NodeId node) {
+    return std::optional<NodeId>(tree.nodes[node].parent);
+}
+// The element's id, or null.
+inline const std::string* id_of(const FoTree& tree, NodeId node) {
+    const auto& id = tree.nodes[node].id;
+    return id ? &*id : nullptr;
+}
 
 // The text of a text run; empty for elements.
-inline const std::string& text_of(const FoTree& tree, NodeId node) { return tree.nodes[node].data.text; }
+template <class Data>
+std::string_view run_text(const Data& data) {
+    if constexpr (requires { data.text(); }) {
+        return data.text();
+    } else {
+        return data.text;
+    }
+}
+inline std::string_view text_of(const FoTree& tree, NodeId node) { return run_text(tree.nodes[node].data); }
 
 // The element fields of type F, or null when the node carries others.
 template <class F>

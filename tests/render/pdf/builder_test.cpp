@@ -182,8 +182,9 @@ TEST(PdfBuilder, OpacityStates) {
         {"shared and distinct", {0.5, 0.5, 0.25}, {0.5, 0.25}, {0, 0, 1}},
         {"opaque and unset make none", {1.0, std::nullopt, 1.0 - eps, 1.0 + eps}, {}, {{}, {}, {}, {}}},
         {"not a number makes none", {nan}, {}, {{}}},
+        {"negative zero", {-0.0, 0.0}, {0.0}, {0, 0}},
         {"within an epsilon", {0.5, 0.5 + eps / 2, 0.25, 0.5 - eps / 2}, {0.5, 0.25}, {0, 0, 1, 0}},
-        {"taken unchanged", {-0.5, 2.0, 0.0}, {-0.5, 2.0, 0.0}, {0, 1, 2}},
+        {"taken unchanged", {-0.5, 2.0, 0.0, -0.0}, {-0.5, 2.0, 0.0}, {0, 1, 2, 2}},
         {"infinite opacities match nothing", {inf, inf}, {inf, inf}, {0, 1}},
         // The second state lies below the first; a value near both takes the first.
         {"first matching state wins", {0.3, 0.3 - 0.9 * eps, 0.3 - 0.5 * eps}, {0.3, 0.3 - 0.9 * eps}, {0, 1, 0}},
@@ -201,6 +202,7 @@ TEST(PdfBuilder, OpacityStates) {
         collect_opacity_states(b.tree(), states, by_area);
         ASSERT_EQ(states.size(), c.states.size()) << c.name;
         for (std::size_t i = 0; i < states.size(); ++i) {
+            EXPECT_FALSE(std::signbit(states[i].fill_alpha) && states[i].fill_alpha == 0) << c.name;
             EXPECT_EQ(states[i].fill_alpha, c.states[i]) << c.name;
             EXPECT_EQ(states[i].stroke_alpha, c.states[i]) << c.name;
         }
