@@ -31,14 +31,21 @@ Result<void> add_images(const AreaTree& tree, PdfDocument& doc, AreaIndexTable& 
 
 Result<void> add_pages(const AreaTree& tree, PdfDocument& doc, const AreaIndexTable& images,
                        const AreaIndexTable& gstates, const FontIndexByFamily& fonts) {
+    // Every page is drawn into one reused buffer and copied out at its final
+    // size, rather than each page's stream growing by repeated reallocation.
+    std::string scratch;
     for (AreaId id = 0; id < tree.size(); ++id) {
         const Area& area = tree[id];
         if (area.kind != AreaType::Page) continue;
         PdfPage page;
         page.width = area.width;
         page.height = area.height;
+        scratch.clear();
+        page.content.swap(scratch);
         auto drawn = write_area_content(tree, id, page, 0, 0, area.height, images, gstates, fonts);
+        page.content.swap(scratch);
         if (!drawn) return std::unexpected(std::move(drawn.error()));
+        page.content.assign(scratch);
         doc.pages.push_back(std::move(page));
     }
     return {};
@@ -72,7 +79,8 @@ void collect_opacity_states(const AreaTree& tree, std::vector<ExtGState>& states
         }
         if (!match) {
             match = states.size();
-            states.push_back(ExtGState{v, v});
+            // +0 turns a negative zero into zero, so that "/ca" never reads "-0.000".
+            states.push_back(ExtGState{v + 0.0, v + 0.0});
             // An infinite opacity matches nothing, not even itself.
             if (std::isfinite(v)) by_value.emplace(v, *match);
         }

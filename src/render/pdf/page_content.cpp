@@ -18,6 +18,13 @@ struct Drawn {
     bool visit_children = false;
 };
 
+// Character and word spacing are text state: they hold for every later text
+// object until set again or until the "Q" of an enclosing "q".
+struct TextSpacing {
+    Length letter = 0;
+    Length word = 0;
+};
+
 class PageWalker {
 public:
     PageWalker(const AreaTree& tree, PdfPage& page, Length page_height, const AreaIndexTable& images,
@@ -34,14 +41,18 @@ public:
             Length x;
             Length y;
             bool close_clip;
+            TextSpacing spacing_before_clip;
         };
         std::vector<Frame> stack;
-        stack.push_back({tree_[parent].first_child, origin_x, origin_y, false});
+        stack.push_back({tree_[parent].first_child, origin_x, origin_y, false, {}});
         std::size_t visits = 0;
         while (!stack.empty()) {
             Frame& frame = stack.back();
             if (!frame.next || *frame.next >= tree_.size()) {
-                if (frame.close_clip) write_restore_state(out_);
+                if (frame.close_clip) {
+                    write_restore_state(out_);
+                    spacing_ = frame.spacing_before_clip;
+                }
                 stack.pop_back();
                 continue;
             }
@@ -53,11 +64,14 @@ public:
 
             const Length x = length_add(frame.x, area.x);
             const Length y = length_add(frame.y, area.y);
+            const TextSpacing spacing_before = spacing_;
             const Drawn drawn = draw(id, area, x, y);
             if (drawn.visit_children && area.first_child) {
-                stack.push_back({area.first_child, x, y, drawn.clipped});  // `frame` is stale from here
+                // `frame` is stale from here.
+                stack.push_back({area.first_child, x, y, drawn.clipped, spacing_before});
             } else if (drawn.clipped) {
                 write_restore_state(out_);
+                spacing_ = spacing_before;
             }
         }
         return {};
@@ -145,7 +159,7 @@ private:
         const Length baseline = length_sub(top, size);
         const Color color = t.color.value_or(kOpaqueBlack);
         if (color.a != 0) {
-            const std::string spacing = format_text_spacing(t.letter_spacing, t.word_spacing);
+            const std::string spacing = spacing_operators(t.letter_spacing, t.word_spacing);
             write_fill_color(out_, color);
             if (fonts_.empty() ||
                 !write_embedded_text_object(out_, t.font_family, fonts_, text, size, spacing, x, baseline)) {
@@ -153,6 +167,26 @@ private:
             }
         }
         if (t.link_destination) add_link(*t.link_destination, x, baseline, length_add(x, area.width), top);
+    }
+
+    // The spacing operators of a text object, and a reset to 0 for a
+    // spacing that an earlier text object left set, so that no text takes
+    // over another area's spacing.
+    std::string spacing_operators(std::optional<Length> letter, std::optional<Length> word) {
+        const TextSpacing wanted{letter.value_or(0), word.value_or(0)};
+        std::string out;
+        if (wanted.letter != 0) {
+            out += format_text_spacing(wanted.letter, std::nullopt);
+        } else if (spacing_.letter != 0) {
+            out += "0.0000 Tc\n";
+        }
+        if (wanted.word != 0) {
+            out += format_text_spacing(std::nullopt, wanted.word);
+        } else if (spacing_.word != 0) {
+            out += "0.0000 Tw\n";
+        }
+        spacing_ = wanted;
+        return out;
     }
 
     void add_link(const std::string& destination, Length left, Length bottom, Length right, Length top) {
@@ -175,6 +209,7 @@ private:
     const AreaIndexTable& images_;
     const AreaIndexTable& gstates_;
     const FontIndexByFamily& fonts_;
+    TextSpacing spacing_;
 };
 
 }  // namespace
