@@ -254,6 +254,33 @@ TEST(EmbeddedFont, RefusedFiles) {
     }
 }
 
+// Every truncation and every single-byte corruption of a small font is
+// either refused or read; none may crash (the sanitizer build runs this).
+TEST(EmbeddedFont, DamagedFilesNeverCrash) {
+    TtfSpec spec;
+    spec.os2 = os2_table(Os2Fields{});
+    spec.post = post_table(-12 * 65536, true);
+    spec.names = {NameRecord{1, 0, 6, "Mac-Name"}, NameRecord{3, 1, 6, utf16be("Synth-Regular")}};
+    const std::string good = build_ttf(spec);
+    std::size_t accepted = 0;
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        accepted += make_embedded_font(good.substr(0, n)).has_value();
+    }
+    for (std::size_t i = 0; i < good.size(); ++i) {
+        for (char b : {'\x00', '\xFF', '\x7F'}) {
+            std::string bad = good;
+            bad[i] = b;
+            auto font = make_embedded_font(bad);
+            if (!font) continue;
+            ++accepted;
+            EXPECT_EQ(font->widths.size(), 95u);
+            EXPECT_GE(font->stem_v, 20);
+            EXPECT_LE(font->stem_v, 120);
+        }
+    }
+    EXPECT_GT(accepted, 0u);
+}
+
 TEST(EmbeddedFont, DejaVuSans) {
     if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     auto font = make_embedded_font(pdftest::read_file(kDejaVuSans));
