@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "types/number_format.hpp"
+
 namespace korvo {
 namespace {
 
@@ -41,7 +43,11 @@ std::string zlib_text(const z_stream& z, int rc) {
         case Z_MEM_ERROR: return "insufficient memory";
         case Z_BUF_ERROR: return "buffer error";
         case Z_VERSION_ERROR: return "incompatible version";
-        default: return "error " + std::to_string(rc);
+        default: {
+            std::string text = "error ";
+            append_int(text, rc);
+            return text;
+        }
     }
 }
 

@@ -64,6 +64,35 @@ TEST(PdfOutput, OneBlockDocumentExactBytes) {
     EXPECT_EQ(*written, expected);
 }
 
+TEST(PdfOutput, LinkAnnotations) {
+    AreaTreeBuilder b;
+    const AreaId page = b.page();
+    Traits web;
+    web.link_destination = "https://example.org/(korvo)";
+    b.add(page, AreaType::Text, 72000, 212000, 150000, 30000, web, AreaContent::text("External"));
+    Traits internal;
+    internal.link_destination = "section-2";
+    internal.color = Color{0, 0, 0, 0};
+    b.add(page, AreaType::Text, 72000, 232000, 150000, 12000, internal, AreaContent::text("Internal"));
+    Traits leader;
+    leader.link_destination = "mailto:a@example.org";
+    b.add(page, AreaType::Leader, 0, 0, 10000, 5000, leader);
+
+    auto pdf = render_pdf(b.tree());
+    ASSERT_TRUE(pdf.has_value());
+    EXPECT_EQ(pdftest::check_xref(*pdf), "");
+    EXPECT_NE(pdftest::object_text(*pdf, 4).find("/Annots [6 0 R 7 0 R 8 0 R ]\n"), std::string::npos);
+    EXPECT_EQ(pdftest::object_text(*pdf, 6),
+              "6 0 obj\n<<\n/Type /Annot\n/Subtype /Link\n/Rect [72.00 617.89 222.00 629.89]\n/P 4 0 R\n"
+              "/Border [0 0 0]\n/A <<\n  /S /URI\n  /URI (https://example.org/\\(korvo\\))\n>>\n>>\nendobj\n");
+    EXPECT_EQ(pdftest::object_text(*pdf, 7),
+              "7 0 obj\n<<\n/Type /Annot\n/Subtype /Link\n/Rect [72.00 597.89 222.00 609.89]\n/P 4 0 R\n"
+              "/Border [0 0 0]\n/Dest (section-2)\n>>\nendobj\n");
+    EXPECT_EQ(pdftest::object_text(*pdf, 8),
+              "8 0 obj\n<<\n/Type /Annot\n/Subtype /Link\n/Rect [0.00 836.89 10.00 841.89]\n/P 4 0 R\n"
+              "/Border [0 0 0]\n/A <<\n  /S /URI\n  /URI (mailto:a@example.org)\n>>\n>>\nendobj\n");
+}
+
 // Two pages with everything the page content writer draws.
 AreaTree rich_tree() {
     AreaTreeBuilder b;
