@@ -18,7 +18,6 @@ struct SeededStringHash {
     using is_transparent = void;
     std::uint64_t seed = hash_seed();
     std::size_t operator()(std::string_view s) const { return seeded_hash_bytes(s, seed); }
-    std::size_t operator()(const std::string& s) const { return seeded_hash_bytes(s, seed); }
 };
 
 }  // namespace korvo

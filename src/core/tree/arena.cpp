@@ -40,7 +40,7 @@ std::expected<void, std::string> append_child(FoTree& tree, NodeId parent, NodeI
         // is bounded so that a chain made circular by hand cannot hang.
         NodeId last = p.last_child && *p.last_child < count ? *p.last_child : *p.first_child;
         for (std::size_t steps = 0; steps < count; ++steps) {
-            const std::optional<NodeId> next = tree.nodes[last].next_sibling;
+            const OptionalNodeId next = tree.nodes[last].next_sibling;
             if (!next || *next >= count || *next == child) break;
             last = *next;
         }
@@ -54,7 +54,7 @@ std::vector<NodeId> children(const FoTree& tree, NodeId node) {
     std::vector<NodeId> out;
     const std::size_t count = tree.nodes.size();
     if (node >= count) return out;
-    std::optional<NodeId> next = tree.nodes[node].first_child;
+    OptionalNodeId next = tree.nodes[node].first_child;
     while (next && *next < count && out.size() < count) {
         out.push_back(*next);
         next = tree.nodes[*next].next_sibling;
@@ -82,7 +82,7 @@ void append_text(FoTree& tree, std::optional<NodeId> current, std::string_view t
     FoNode node;
     node.parent = *current;
     node.data.kind = ElementKind::Text;
-    node.data.text = std::string(text);
+    node.data.set_text(std::string(text));
     const NodeId id = add_node(tree, std::move(node));
     (void)append_child(tree, *current, id);
 }

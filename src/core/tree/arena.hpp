@@ -9,29 +9,31 @@
 #include <vector>
 
 #include "core/seeded_hash.hpp"
+#include "core/tree/chunked_vector.hpp"
 #include "core/tree/node_data.hpp"
+#include "core/tree/node_id.hpp"
+#include "core/tree/optional_text.hpp"
 #include "types/error.hpp"
 
 namespace korvo {
-
-using NodeId = std::size_t;
 
 // "Node(3)".
 std::string fmt_node_id(NodeId id);
 
 struct FoNode {
-    std::optional<NodeId> parent;
-    std::optional<NodeId> first_child;
-    std::optional<NodeId> next_sibling;
-    std::optional<std::string> id;  // the element's first "id" attribute
+    OptionalNodeId parent;
+    OptionalNodeId first_child;
+    OptionalNodeId next_sibling;
+    OptionalText id;  // the element's first "id" attribute
     FoNodeData data;
     // Kept by append_child so that appending a child costs constant time;
     // only a hint: the sibling chain is the truth.
-    std::optional<NodeId> last_child;
+    OptionalNodeId last_child;
 };
 
 struct FoTree {
-    std::vector<FoNode> nodes;  // in document order of the start tags
+    // In document order of the start tags; a node never moves once added.
+    ChunkedVector<FoNode> nodes;
     std::optional<std::string> language;
     std::unordered_map<std::string, NodeId, SeededStringHash, std::equal_to<>> ids;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "core/properties/property_list.hpp"
@@ -90,10 +91,10 @@ struct BidiOverrideFields {
 struct ChangeBarFields {
     std::string change_bar_class;
 };
-// Every kind's fields but a text run's are held by pointer: most nodes have
-// none, and text runs are the most numerous, so a node stays small.
+// A text run's text, or an element's fields held by pointer: most elements
+// have none and text runs are the most numerous nodes, so a node stays small.
 using ElementFields =
-    std::variant<std::monostate, std::unique_ptr<MasterNameFields>,
+    std::variant<std::monostate, std::string, std::unique_ptr<MasterNameFields>,
                  std::unique_ptr<RepeatablePageMasterAlternativesFields>,
                  std::unique_ptr<ConditionalPageMasterReferenceFields>, std::unique_ptr<PageSequenceFields>,
                  std::unique_ptr<FlowFields>, std::unique_ptr<ExternalGraphicFields>,
@@ -108,9 +109,14 @@ struct FoNodeData {
     // Held by pointer: child lists link to it, so it must never move.
     // Null for the kinds that keep no list and for text runs.
     std::unique_ptr<PropertyList> properties;
-    // The text of a text run (kind Text); empty for elements.
-    std::string text;
     ElementFields fields;
+
+    // The text of a text run; empty for elements.
+    std::string_view text() const {
+        const auto* s = std::get_if<std::string>(&fields);
+        return s ? std::string_view(*s) : std::string_view();
+    }
+    void set_text(std::string text) { fields = std::move(text); }
 
     // The fields if they are of type F (for example FlowFields of a flow
     // or a static-content), else null.

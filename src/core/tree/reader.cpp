@@ -147,7 +147,7 @@ private:
         const bool capture = data->kind == ElementKind::InstreamForeignObject;
 
         FoNode node;
-        node.id = id;
+        if (id) node.id = OptionalText(*id);
         node.data = std::move(*data);
         const NodeId nid = add_node(b_.tree, std::move(node));
         if (id) {

@@ -32,7 +32,7 @@ inline std::string dump_tree(const FoTree& tree) {
             if (need_space) out += ' ';
             const FoNode& n = tree.nodes[id];
             if (n.data.kind == ElementKind::Text) {
-                out.append(1, '\'').append(n.data.text).append(1, '\'');
+                out.append(1, '\'').append(n.data.text()).append(1, '\'');
                 need_space = true;
                 continue;
             }
