@@ -35,17 +35,8 @@ inline const std::string* id_of(const FoTree& tree, NodeId node) {
     return id ? &*id : nullptr;
 }
 
-// The text of a text run; empty for elements. The node data may hold the
-// text as a field or hand it out through an accessor.
-template <class Data>
-std::string_view run_text(const Data& data) {
-    if constexpr (requires { data.text(); }) {
-        return data.text();
-    } else {
-        return data.text;
-    }
-}
-inline std::string_view text_of(const FoTree& tree, NodeId node) { return run_text(tree.nodes[node].data); }
+// The text of a text run; empty for elements.
+inline std::string_view text_of(const FoTree& tree, NodeId node) { return tree.nodes[node].data.text(); }
 
 // The element fields of type F, or null when the node carries others.
 template <class F>
