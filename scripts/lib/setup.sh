@@ -11,6 +11,7 @@ KORVO_PACKAGES=(
   zlib1g-dev libpng-dev libssl-dev libfreetype-dev libstb-dev
   libwebp-dev libtiff-dev libopenexr-dev
   pypy3 pypy3-dev pypy3-venv python3 python3-dev python3-venv
+  python3-pip python3-setuptools python3-wheel python3-numpy
   qpdf poppler-utils librsvg2-bin libxml2-utils fonts-dejavu-core
 )
 

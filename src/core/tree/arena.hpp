@@ -1,0 +1,61 @@
+#pragma once
+// The formatting-object tree: every node in one vector, linked by index.
+#include <cstddef>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/seeded_hash.hpp"
+#include "core/tree/chunked_vector.hpp"
+#include "core/tree/node_data.hpp"
+#include "core/tree/node_id.hpp"
+#include "core/tree/optional_text.hpp"
+#include "types/error.hpp"
+
+namespace korvo {
+
+// "Node(3)".
+std::string fmt_node_id(NodeId id);
+
+struct FoNode {
+    OptionalNodeId parent;
+    OptionalNodeId first_child;
+    OptionalNodeId next_sibling;
+    OptionalText id;  // the element's first "id" attribute
+    FoNodeData data;
+    // Kept by append_child so that appending a child costs constant time;
+    // only a hint: the sibling chain is the truth.
+    OptionalNodeId last_child;
+};
+
+struct FoTree {
+    // In document order of the start tags; a node never moves once added.
+    ChunkedVector<FoNode> nodes;
+    std::optional<std::string> language;
+    std::unordered_map<std::string, NodeId, SeededStringHash, std::equal_to<>> ids;
+};
+
+// Appends the node as it is and gives its index.
+NodeId add_node(FoTree& tree, FoNode node);
+
+// Makes `child` the last child of `parent`; the child's own first child and
+// next sibling stay as they are. "Child node {} does not exist" or "Parent
+// node {} does not exist" (the child is checked first).
+std::expected<void, std::string> append_child(FoTree& tree, NodeId parent, NodeId child);
+
+// The children in order; empty for a node without children and for an
+// index outside the tree.
+std::vector<NodeId> children(const FoTree& tree, NodeId node);
+
+// Records the id for the node; the duplicate-id error (Other) when the id is
+// already recorded, which keeps the first node.
+Result<void> register_unique_id(FoTree& tree, std::string id, NodeId node);
+
+// A text run under `current`, kept only when `current` is a node that holds
+// text (block, inline, basic-link, bookmark-title, marker, footnote-body).
+void append_text(FoTree& tree, std::optional<NodeId> current, std::string_view text);
+
+}  // namespace korvo

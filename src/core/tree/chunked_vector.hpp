@@ -1,0 +1,120 @@
+#pragma once
+// Storage indexed like a vector, but grown in fixed-size chunks, so that
+// appending never moves the elements already stored: no copy of the whole
+// store at each doubling, and no doubled peak memory.
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace korvo {
+
+template <class T>
+class ChunkedVector {
+    static constexpr std::size_t kShift = 8;
+    static constexpr std::size_t kChunk = std::size_t{1} << kShift;
+    static constexpr std::size_t kMask = kChunk - 1;
+
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    struct FreeChunk {
+        void operator()(T* p) const { ::operator delete(static_cast<void*>(p)); }
+    };
+    using Chunk = std::unique_ptr<T, FreeChunk>;
+
+public:
+    template <bool Const>
+    class Iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = std::conditional_t<Const, const T*, T*>;
+        using reference = std::conditional_t<Const, const T&, T&>;
+        using Owner = std::conditional_t<Const, const ChunkedVector, ChunkedVector>;
+
+        Iterator() = default;
+        Iterator(Owner* owner, std::size_t index) : owner_(owner), index_(index) {}
+        reference operator*() const { return (*owner_)[index_]; }
+        pointer operator->() const { return &(*owner_)[index_]; }
+        reference operator[](difference_type n) const { return (*owner_)[index_ + n]; }
+        Iterator& operator++() { ++index_; return *this; }
+        Iterator operator++(int) { Iterator t = *this; ++index_; return t; }
+        Iterator& operator--() { --index_; return *this; }
+        Iterator operator--(int) { Iterator t = *this; --index_; return t; }
+        Iterator& operator+=(difference_type n) { index_ += n; return *this; }
+        Iterator& operator-=(difference_type n) { index_ -= n; return *this; }
+        friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
+        friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
+        friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const Iterator& a, const Iterator& b) {
+            return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.index_ == b.index_; }
+        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.index_ <=> b.index_; }
+
+    private:
+        Owner* owner_ = nullptr;
+        std::size_t index_ = 0;
+    };
+    using iterator = Iterator<false>;
+    using const_iterator = Iterator<true>;
+    using value_type = T;
+    using size_type = std::size_t;
+
+    ChunkedVector() = default;
+    ChunkedVector(ChunkedVector&& other) noexcept
+        : chunks_(std::move(other.chunks_)), size_(std::exchange(other.size_, 0)) {}
+    ChunkedVector& operator=(ChunkedVector&& other) noexcept {
+        if (this != &other) {
+            clear();
+            chunks_ = std::move(other.chunks_);
+            size_ = std::exchange(other.size_, 0);
+        }
+        return *this;
+    }
+    ChunkedVector(const ChunkedVector&) = delete;
+    ChunkedVector& operator=(const ChunkedVector&) = delete;
+    ~ChunkedVector() { clear(); }
+
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+
+    T& operator[](std::size_t i) noexcept { return chunks_[i >> kShift].get()[i & kMask]; }
+    const T& operator[](std::size_t i) const noexcept { return chunks_[i >> kShift].get()[i & kMask]; }
+    T& front() noexcept { return (*this)[0]; }
+    const T& front() const noexcept { return (*this)[0]; }
+    T& back() noexcept { return (*this)[size_ - 1]; }
+    const T& back() const noexcept { return (*this)[size_ - 1]; }
+
+    iterator begin() noexcept { return {this, 0}; }
+    iterator end() noexcept { return {this, size_}; }
+    const_iterator begin() const noexcept { return {this, 0}; }
+    const_iterator end() const noexcept { return {this, size_}; }
+
+    template <class... Args>
+    T& emplace_back(Args&&... args) {
+        if ((size_ & kMask) == 0 && (size_ >> kShift) == chunks_.size()) {
+            chunks_.push_back(Chunk(static_cast<T*>(::operator new(kChunk * sizeof(T)))));
+        }
+        T* slot = &chunks_[size_ >> kShift].get()[size_ & kMask];
+        ::new (static_cast<void*>(slot)) T(std::forward<Args>(args)...);
+        ++size_;
+        return *slot;
+    }
+    void push_back(T&& value) { emplace_back(std::move(value)); }
+    void push_back(const T& value) { emplace_back(value); }
+
+    void clear() noexcept {
+        for (std::size_t i = 0; i < size_; ++i) (*this)[i].~T();
+        size_ = 0;
+        chunks_.clear();
+    }
+
+private:
+    std::vector<Chunk> chunks_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace korvo

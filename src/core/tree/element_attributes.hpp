@@ -1,0 +1,32 @@
+#pragma once
+// The data of a formatting-object node, from its element name and the
+// attributes that are fields of the node rather than properties.
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "core/properties/attribute_list.hpp"
+#include "core/properties/property_list.hpp"
+#include "core/tree/node_data.hpp"
+#include "types/error.hpp"
+
+namespace korvo {
+
+// The kind's fields from the attributes and, for the kinds that keep one,
+// the property list (taken over; released otherwise and on failure).
+// "Unknown FO element: {}" (InvalidElement) for a name outside the accepted
+// ones; MissingAttribute for a required attribute that is absent.
+Result<FoNodeData> build_fo_node(std::string_view local_name, const AttributeList& attributes,
+                                 std::unique_ptr<PropertyList> properties);
+
+// The value of the first attribute named exactly `name`.
+std::optional<std::string_view> find_attribute(const AttributeList& attributes, std::string_view name);
+
+PagePosition parse_page_position(std::string_view text);
+OddOrEven parse_odd_or_even(std::string_view text);
+BlankOrNotBlank parse_blank_or_not_blank(std::string_view text);
+RetrievePosition parse_retrieve_position(std::string_view text);
+
+ConversionError missing_attribute_error(std::string_view element, std::string_view attribute);
+
+}  // namespace korvo

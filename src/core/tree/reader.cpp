@@ -1,0 +1,243 @@
+#include "core/tree/reader.hpp"
+
+#include <memory>
+#include <vector>
+
+#include "core/properties/attribute_list.hpp"
+#include "core/properties/attributes.hpp"
+#include "core/properties/property_list.hpp"
+#include "core/properties/validation.hpp"
+#include "core/tree/element_attributes.hpp"
+#include "core/tree/entity_references.hpp"
+#include "core/tree/namespaces.hpp"
+#include "core/xml/location.hpp"
+#include "core/xml/parser.hpp"
+#include "types/text.hpp"
+
+namespace korvo {
+
+void finish_foreign_object(FoTreeBuilder& builder) {
+    if (!builder.capture_node) return;
+    const NodeId node = *builder.capture_node;
+    builder.capture_node.reset();
+    std::string captured = std::move(builder.capture_buffer);
+    builder.capture_buffer.clear();
+    if (node >= builder.tree.nodes.size()) return;
+    if (auto* fields = builder.tree.nodes[node].data.fields_as<InstreamForeignObjectFields>()) {
+        fields->content = std::move(captured);
+    }
+}
+
+namespace {
+
+struct QualifiedName {
+    std::string_view prefix;
+    std::string_view local;
+};
+
+QualifiedName split_name(std::string_view name) {
+    const std::size_t colon = name.find(':');
+    if (colon == std::string_view::npos) return {{}, name};
+    return {name.substr(0, colon), name.substr(colon + 1)};
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view document) : doc_(document), parser_(document) {}
+
+    Result<FoTree> run() {
+        for (;;) {
+            auto event = parser_.next();
+            if (!event) {
+                return fail(ConversionError{err::XmlParseAt{"XML parsing error: " + event.error().message,
+                                                            xml::locate(doc_, event.error().offset)}});
+            }
+            if (event->kind == xml::EventKind::EndOfInput) break;
+            Result<void> step = b_.capture_depth > 0 ? captured(*event) : reading(*event);
+            if (!step) return fail(std::move(step.error()));
+        }
+        return std::move(b_.tree);
+    }
+
+private:
+    // The open elements, innermost last, in step with the parser's stack.
+    struct Open {
+        bool formatting_object;
+    };
+
+    Result<void> reading(const xml::Event& ev) {
+        switch (ev.kind) {
+            case xml::EventKind::StartTag: return start_tag(ev);
+            case xml::EventKind::EndTag: end_tag(); return {};
+            case xml::EventKind::Text: return text(ev);
+            case xml::EventKind::CData:
+                if (!ev.content.empty()) append_text(b_.tree, b_.current, ev.content);
+                return {};
+            default: return {};
+        }
+    }
+
+    Result<void> captured(const xml::Event& ev) {
+        switch (ev.kind) {
+            case xml::EventKind::StartTag:
+                scopes_.begin_element();
+                collect_namespace_declarations(parser_.attributes(), scopes_, scratch_);
+                open_.push_back(Open{false});
+                capture_start_tag(ev);
+                ++b_.capture_depth;
+                return {};
+            case xml::EventKind::EndTag:
+                --b_.capture_depth;
+                b_.capture_buffer.append("</").append(ev.name) += '>';
+                open_.pop_back();
+                scopes_.end_element();
+                return {};
+            case xml::EventKind::Text: {
+                // A faulty reference drops the text; the reading goes on.
+                scratch_.clear();
+                if (append_expanded_references(entities_, ev.content, scratch_)) b_.capture_buffer.append(scratch_);
+                return {};
+            }
+            default: return {};
+        }
+    }
+
+    void capture_start_tag(const xml::Event& ev) {
+        b_.capture_buffer += '<';
+        b_.capture_buffer.append(ev.content) += '>';
+    }
+
+    Result<void> start_tag(const xml::Event& ev) {
+        scopes_.begin_element();
+        collect_namespace_declarations(parser_.attributes(), scopes_, scratch_);
+        const QualifiedName qname = split_name(ev.name);
+        if (!scopes_.is_formatting_object_prefix(qname.prefix)) {
+            open_.push_back(Open{false});
+            if (b_.capture_node) {
+                capture_start_tag(ev);
+                b_.capture_depth = 1;
+            }
+            return {};
+        }
+        open_.push_back(Open{true});
+
+        auto list = std::make_unique<PropertyList>();
+        list->set_parent(lists_.empty() ? nullptr : lists_.back());
+
+        if (Result<void> r = read_attributes(ev); !r) return r;
+
+        std::optional<std::string> id;
+        if (const std::string* v = attributes_.find("id")) id = *v;
+
+        build_property_list(*list, attributes_);
+        if (Result<void> r = validate_properties(*list); !r) return r;
+
+        if (qname.local == "root") {
+            for (const Attribute& a : attributes_) {
+                if (a.name == "xml:lang" || a.name == "xml-lang") {
+                    b_.tree.language = a.value;
+                    break;
+                }
+            }
+        }
+
+        Result<FoNodeData> data = build_fo_node(qname.local, attributes_, std::move(list));
+        if (!data) return fail(std::move(data.error()));
+        const PropertyList* own_list = data->properties.get();
+        const bool capture = data->kind == ElementKind::InstreamForeignObject;
+
+        FoNode node;
+        if (id) node.id = OptionalText(*id);
+        node.data = std::move(*data);
+        const NodeId nid = add_node(b_.tree, std::move(node));
+        if (id) {
+            if (Result<void> r = register_unique_id(b_.tree, std::move(*id), nid); !r) return r;
+        }
+        if (b_.current) {
+            if (auto r = append_child(b_.tree, *b_.current, nid); !r) return fail_other(std::move(r.error()));
+        }
+        if (capture) {
+            b_.capture_node = nid;
+            b_.capture_buffer.clear();
+            b_.capture_depth = 0;
+        }
+        b_.current = nid;
+        lists_.push_back(own_list ? own_list : (lists_.empty() ? nullptr : lists_.back()));
+        return {};
+    }
+
+    // The attribute list of a formatting object: every attribute in order
+    // except the namespace declarations, values unescaped.
+    Result<void> read_attributes(const xml::Event& ev) {
+        attributes_.items.clear();
+        xml::AttributeReader reader = parser_.attributes();
+        for (;;) {
+            auto attribute = reader.next();
+            if (!attribute) return located("Attribute parsing error: ", attribute.error(), ev.end);
+            if (!*attribute) return {};
+            const std::string_view name = (*attribute)->name;
+            if (name.starts_with("xmlns")) continue;
+            std::string value;
+            if (auto r = xml::append_unescaped((*attribute)->raw_value, value); !r) {
+                return located("Attribute value decode error: ", r.error(), ev.end);
+            }
+            attributes_.items.push_back(Attribute{std::string(name), std::move(value)});
+        }
+    }
+
+    std::unexpected<ConversionError> located(std::string_view lead, std::string_view what, std::size_t offset) {
+        std::string message(lead);
+        message.append(what);
+        return fail(ConversionError{err::XmlParseAt{std::move(message), xml::locate(doc_, offset)}});
+    }
+
+    void end_tag() {
+        const bool formatting_object = !open_.empty() && open_.back().formatting_object;
+        if (!open_.empty()) open_.pop_back();
+        scopes_.end_element();
+        if (!formatting_object) return;
+        if (b_.capture_node) finish_foreign_object(b_);
+        if (b_.current && *b_.current < b_.tree.nodes.size()) {
+            b_.current = b_.tree.nodes[*b_.current].parent;
+        } else {
+            b_.current.reset();
+        }
+        if (!lists_.empty()) lists_.pop_back();
+    }
+
+    Result<void> text(const xml::Event& ev) {
+        std::string_view run = ev.content;
+        if (run.find('&') != std::string_view::npos) {
+            scratch_.clear();
+            if (auto r = append_expanded_references(entities_, run, scratch_); !r) {
+                return fail(ConversionError{err::EntityResolution{std::move(r.error()), xml::locate(doc_, ev.end)}});
+            }
+            run = scratch_;
+        }
+        run = trim_white_space(run);
+        if (!run.empty()) append_text(b_.tree, b_.current, run);
+        return {};
+    }
+
+    std::string_view doc_;
+    xml::Parser parser_;
+    FoTreeBuilder b_;
+    NamespaceScopes scopes_;
+    const EntityMap entities_ = EntityMap::predefined();
+    std::vector<Open> open_;
+    // For each open formatting object, the list that its children link to:
+    // its own, or the nearest enclosing one.
+    std::vector<const PropertyList*> lists_;
+    AttributeList attributes_;
+    std::string scratch_;
+};
+
+}  // namespace
+
+Result<FoTree> parse_fo_document(std::string_view document) {
+    // The reader is large (parser state, buffers); keep it off the stack.
+    auto reader = std::make_unique<Reader>(document);
+    return reader->run();
+}
+
+}  // namespace korvo

@@ -1,0 +1,140 @@
+#include "core/xml/attributes.hpp"
+
+#include "core/xml/describe.hpp"
+#include "core/xml/names.hpp"
+#include "core/xml/references.hpp"
+#include "types/unicode.hpp"
+
+namespace korvo::xml {
+
+void AttributeNames::clear() {
+    list_.clear();
+    if (use_set_) {
+        set_.clear();
+        use_set_ = false;
+    }
+}
+
+bool AttributeNames::insert(std::string_view name) {
+    if (!use_set_) {
+        for (std::string_view seen : list_) {
+            if (seen == name) return false;
+        }
+        list_.push_back(name);
+        if (list_.size() > kLinearLimit) {
+            // A tag with very many attributes: switch to hashing so that the
+            // check stays linear overall.
+            set_.insert(list_.begin(), list_.end());
+            use_set_ = true;
+        }
+        return true;
+    }
+    return set_.insert(name).second;
+}
+
+AttributeReader::AttributeReader(std::string_view area, AttributeNames& names)
+    : area_(area), names_(&names) {
+    names_->clear();
+}
+
+std::string AttributeReader::fail_at(std::string what, std::size_t pos) {
+    what += ", found ";
+    what += describe_found(area_, pos, "the end of the tag");
+    // Skip the rest of the faulty token so that reading can go on.
+    while (pos < area_.size() && !is_xml_space(area_[pos])) {
+        const char c = area_[pos];
+        if (c == '"' || c == '\'') {
+            const std::size_t close = area_.find(c, pos + 1);
+            pos = close == std::string_view::npos ? area_.size() : close + 1;
+        } else {
+            ++pos;
+        }
+    }
+    pos_ = pos;
+    return what;
+}
+
+std::expected<std::optional<Attribute>, std::string> AttributeReader::next() {
+    std::size_t p = pos_;
+    while (p < area_.size() && is_xml_space(area_[p])) ++p;
+    if (p >= area_.size()) {
+        pos_ = p;
+        return std::optional<Attribute>{};
+    }
+    const std::size_t name_begin = p;
+    const std::size_t name_end = scan_name(area_, p);
+    if (name_end == name_begin) return std::unexpected(fail_at("expected an attribute name", p));
+    const std::string_view name = area_.substr(name_begin, name_end - name_begin);
+    p = name_end;
+    while (p < area_.size() && is_xml_space(area_[p])) ++p;
+    if (p >= area_.size() || area_[p] != '=') {
+        return std::unexpected(fail_at("expected '=' after the attribute name " + quote_name(name), p));
+    }
+    ++p;
+    while (p < area_.size() && is_xml_space(area_[p])) ++p;
+    if (p >= area_.size() || (area_[p] != '"' && area_[p] != '\'')) {
+        return std::unexpected(
+            fail_at("expected a quoted value for the attribute " + quote_name(name), p));
+    }
+    const char quote = area_[p];
+    const std::size_t close = area_.find(quote, p + 1);
+    if (close == std::string_view::npos) {
+        pos_ = area_.size();
+        return std::unexpected("the value of the attribute " + quote_name(name) +
+                               " has no closing quote");
+    }
+    const std::string_view raw = area_.substr(p + 1, close - p - 1);
+    p = close + 1;
+    if (p < area_.size() && !is_xml_space(area_[p])) {
+        return std::unexpected(fail_at(
+            "expected white space after the value of the attribute " + quote_name(name), p));
+    }
+    pos_ = p;
+    if (!names_->insert(name)) {
+        return std::unexpected("the attribute " + quote_name(name) + " is repeated");
+    }
+    return std::optional<Attribute>{Attribute{name, raw}};
+}
+
+std::expected<void, std::string> append_unescaped(std::string_view raw, std::string& out) {
+    std::size_t pos = 0;
+    while (pos < raw.size()) {
+        const std::size_t amp = raw.find('&', pos);
+        if (amp == std::string_view::npos) {
+            out.append(raw.substr(pos));
+            return {};
+        }
+        out.append(raw.substr(pos, amp - pos));
+        const std::size_t semi = raw.find(';', amp + 1);
+        if (semi == std::string_view::npos) {
+            return std::unexpected("the reference " + quote_name(raw.substr(amp)) +
+                                   " is not terminated by ';'");
+        }
+        const std::string_view name = raw.substr(amp + 1, semi - amp - 1);
+        if (!name.empty() && name[0] == '#') {
+            const std::optional<char32_t> c = parse_character_reference(name);
+            if (!c) {
+                return std::unexpected("invalid character reference " +
+                                       quote_name(raw.substr(amp, semi + 1 - amp)));
+            }
+            append_utf8(out, *c);
+        } else if (const std::optional<std::string_view> rep = predefined_entity(name)) {
+            out.append(*rep);
+        } else {
+            return std::unexpected("unknown entity reference " +
+                                   quote_name(raw.substr(amp, semi + 1 - amp)) +
+                                   " (only amp, lt, gt, quot and apos are predefined)");
+        }
+        pos = semi + 1;
+    }
+    return {};
+}
+
+std::expected<std::string, std::string> unescape_attribute_value(std::string_view raw) {
+    std::string out;
+    out.reserve(raw.size());
+    if (auto r = append_unescaped(raw, out); !r) return std::unexpected(std::move(r.error()));
+    return out;
+}
+
+}  // namespace korvo::xml

@@ -1,0 +1,70 @@
+#pragma once
+// The host-independent conversion surface: the PDF sequence, file conversion
+// by extension, validation, and the exceptions their failures become. Every
+// function keeps nothing between calls.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "types/error.hpp"
+
+namespace korvo {
+
+enum class OutputFormat { Pdf, Svg, Text };
+
+// The extension rule of file conversion: "svg" and "txt" after the last dot of
+// the path's last component (case-sensitive); everything else is PDF.
+OutputFormat output_format_for_path(std::string_view path);
+
+// The PDF file for a whole XSL-FO document.
+Result<std::string> fo_to_pdf(std::string_view fo_xml);
+// The sequence that `format` selects: PDF bytes, SVG or plain text.
+Result<std::string> convert_string(OutputFormat format, std::string_view fo_xml);
+
+namespace file_error {
+// The whole message, "Failed to read {}: {}".
+struct Read { std::string message; };
+struct Convert { ConversionError error; };
+// The whole message, "Failed to write {}: {}".
+struct Write { std::string message; };
+}  // namespace file_error
+
+struct FileConversionError {
+    std::variant<file_error::Read, file_error::Convert, file_error::Write> value;
+};
+
+// Reads `input_path` whole (UTF-8), converts it to the format that
+// `output_path` names and writes the output. Nothing is opened for writing
+// before the whole output exists, so a failed read or conversion leaves the
+// output file untouched.
+std::expected<void, FileConversionError> convert_file(std::string_view input_path,
+                                                      std::string_view output_path);
+
+struct ValidationOutcome {
+    bool valid = false;
+    std::uint64_t nodes = 0;
+    std::optional<std::string> error;
+    friend bool operator==(const ValidationOutcome&, const ValidationOutcome&) = default;
+};
+
+// Reads the document only; never fails.
+ValidationOutcome validate(std::string_view fo_xml);
+
+// An exception for the host to raise: its kind and its only argument.
+struct PendingException {
+    enum class Kind { RuntimeError, OSError };
+    Kind kind;
+    std::string message;
+    friend bool operator==(const PendingException&, const PendingException&) = default;
+};
+
+// The only way a conversion failure reaches the host: RuntimeError with the
+// error's display text.
+PendingException to_runtime_error(ConversionError error);
+// Read and Write failures become OSError, a Convert failure its RuntimeError.
+PendingException to_pending_exception(FileConversionError error);
+
+}  // namespace korvo

@@ -1,0 +1,86 @@
+#include "layout/area/area_tree.hpp"
+
+#include "types/number_format.hpp"
+
+namespace korvo {
+namespace {
+
+std::unexpected<ConversionError> missing(const char* prefix, AreaId id) {
+    std::string message = prefix;
+    append_uint(message, id);
+    message += " does not exist";
+    return fail_other(std::move(message));
+}
+
+// Only a builder that breaks the tree's invariants gets this: a chain that
+// would loop or leave the vector. It keeps renderers from walking forever.
+std::unexpected<ConversionError> broken_chain(AreaId parent, AreaId child) {
+    std::string message = "Area ";
+    append_uint(message, child);
+    message += " cannot be appended to area ";
+    append_uint(message, parent);
+    return fail_other(std::move(message));
+}
+
+}  // namespace
+
+AreaId push_area(AreaTree& tree, Area area) {
+    tree.areas.push_back(std::move(area));
+    return tree.areas.size() - 1;
+}
+
+Result<void> append_area_child(AreaTree& tree, AreaId parent, AreaId child) {
+    const std::size_t count = tree.areas.size();
+    if (child >= count) return missing("Child area ", child);
+    if (parent >= count) return missing("Parent area ", parent);
+
+    Area& p = tree.areas[parent];
+    std::optional<AreaId> tail = p.first_child;
+    if (p.last_child && tree.areas[*p.last_child].parent == parent) tail = p.last_child;
+    if (tail) {
+        // Usually no step: the remembered last child ends the chain.
+        std::size_t steps = 0;
+        while (tree.areas[*tail].next_sibling) {
+            AreaId next = *tree.areas[*tail].next_sibling;
+            if (next >= count || ++steps > count) return broken_chain(parent, child);
+            tail = next;
+        }
+        // A child that already heads a chain through the tail would close a loop.
+        AreaId probe = child;
+        steps = 0;
+        while (true) {
+            if (probe == *tail) return broken_chain(parent, child);
+            const auto& next = tree.areas[probe].next_sibling;
+            if (!next) break;
+            if (*next >= count || ++steps > count) return broken_chain(parent, child);
+            probe = *next;
+        }
+    }
+
+    tree.areas[child].parent = parent;
+    if (tail) {
+        tree.areas[*tail].next_sibling = child;
+    } else {
+        p.first_child = child;
+    }
+    p.last_child = child;
+    return {};
+}
+
+Result<AreaId> push_child_area(AreaTree& tree, AreaId parent, Area area) {
+    AreaId id = push_area(tree, std::move(area));
+    if (auto linked = append_area_child(tree, parent, id); !linked) return std::unexpected(std::move(linked.error()));
+    return id;
+}
+
+std::vector<AreaId> area_children(const AreaTree& tree, AreaId id) {
+    std::vector<AreaId> out;
+    if (id >= tree.areas.size()) return out;
+    for (auto c = tree.areas[id].first_child; c && *c < tree.areas.size(); c = tree.areas[*c].next_sibling) {
+        if (out.size() >= tree.areas.size()) break;  // a looping chain
+        out.push_back(*c);
+    }
+    return out;
+}
+
+}  // namespace korvo

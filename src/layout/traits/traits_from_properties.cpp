@@ -1,0 +1,197 @@
+#include "layout/traits/traits_from_properties.hpp"
+
+#include <string_view>
+
+#include "layout/traits/keywords.hpp"
+
+namespace korvo {
+namespace {
+
+using Kind = PropertyValue::Kind;
+
+struct Reader {
+    const PropertyList& list;
+
+    // A failed read counts as a property without a value.
+    std::optional<PropertyValue> get(PropertyId id) const {
+        Result<PropertyValue> v = list.get(id);
+        if (!v) return std::nullopt;
+        return std::move(*v);
+    }
+    std::optional<Color> color(PropertyId id) const {
+        auto v = get(id);
+        if (v && v->is(Kind::Color)) return v->color();
+        return std::nullopt;
+    }
+    std::optional<std::string> text(PropertyId id) const {
+        auto v = get(id);
+        if (v && v->is(Kind::String)) return std::string(v->text());
+        return std::nullopt;
+    }
+    std::optional<Length> length(PropertyId id) const {
+        auto v = get(id);
+        if (v && v->is(Kind::Length)) return v->length();
+        return std::nullopt;
+    }
+    std::optional<std::int32_t> integer(PropertyId id) const {
+        auto v = get(id);
+        if (v && v->is(Kind::Integer)) return v->integer();
+        return std::nullopt;
+    }
+    // The written keyword of `id`, or nothing for a value that is no text.
+    std::optional<std::string> keyword(PropertyId id) const { return text(id); }
+
+    Sides<Length> side_lengths(PropertyId top, PropertyId right, PropertyId bottom, PropertyId left) const {
+        return {length(top).value_or(0), length(right).value_or(0), length(bottom).value_or(0),
+                length(left).value_or(0)};
+    }
+};
+
+struct Code {
+    std::string_view keyword;
+    std::uint8_t code;
+};
+
+// The code of a written keyword: `other` for an unlisted text, `unset` for
+// a value that is no text.
+template <std::size_t N>
+std::uint8_t keyword_code(const std::optional<std::string>& text, const Code (&codes)[N], std::uint8_t other,
+                          std::uint8_t unset) {
+    if (!text) return unset;
+    for (const Code& c : codes) {
+        if (c.keyword == *text) return c.code;
+    }
+    return other;
+}
+
+BorderStyle side_style(const Reader& r, PropertyId id) {
+    auto text = r.text(id);
+    if (!text) return BorderStyle::None;
+    return parse_border_style(*text).value_or(BorderStyle::Solid);
+}
+
+std::optional<Length> line_height(const Reader& r) {
+    auto v = r.get(PropertyId::LineHeight);
+    if (!v) return std::nullopt;
+    if (v->is(Kind::Length)) return v->length();
+    if (!v->is(Kind::Number)) return std::nullopt;
+    // A relative font size does not count here; 12 pt stands in.
+    double size = static_cast<double>(r.length(PropertyId::FontSize).value_or(kDefaultFontSize));
+    return saturating_cast<Length>(v->number() * size);
+}
+
+std::optional<CornerRadii> border_radii(const Reader& r) {
+    if (auto all = r.length(PropertyId::XBorderRadius)) return CornerRadii{*all, *all, *all, *all};
+    CornerRadii c{r.length(PropertyId::XBorderBeforeStartRadius).value_or(0),
+                  r.length(PropertyId::XBorderBeforeEndRadius).value_or(0),
+                  r.length(PropertyId::XBorderAfterEndRadius).value_or(0),
+                  r.length(PropertyId::XBorderAfterStartRadius).value_or(0)};
+    if (c.top_left > 0 || c.top_right > 0 || c.bottom_right > 0 || c.bottom_left > 0) return c;
+    return std::nullopt;
+}
+
+std::optional<double> opacity(const Reader& r) {
+    auto v = r.get(PropertyId::Opacity);
+    if (!v) return std::nullopt;
+    if (v->is(Kind::Number)) return v->number();
+    if (v->is(Kind::Integer)) return static_cast<double>(v->integer());
+    if (v->is(Kind::Percentage)) return v->percentage();
+    return std::nullopt;
+}
+
+std::optional<double> baseline_shift(const Reader& r) {
+    auto v = r.get(PropertyId::BaselineShift);
+    if (!v) return std::nullopt;
+    // Lengths count in 12-point ems, whatever the font size.
+    if (v->is(Kind::Length)) return static_cast<double>(v->length()) / 1000.0 / 12.0;
+    if (!v->is(Kind::String)) return std::nullopt;
+    std::string_view t = v->text();
+    if (t == "sub") return -0.3;
+    if (t == "super") return 0.5;
+    if (t == "baseline" || t == "0") return 0.0;
+    return std::nullopt;
+}
+
+std::uint8_t hyphenate(const Reader& r) {
+    auto v = r.get(PropertyId::Hyphenate);
+    if (!v) return 2;
+    if (v->is(Kind::Boolean)) return v->boolean() ? 1 : 0;
+    if (v->is(Kind::String)) return v->text() == "true" ? 1 : 0;
+    return 2;
+}
+
+std::uint8_t font_style(const Reader& r) {
+    auto v = r.get(PropertyId::FontStyle);
+    if (!v || !v->is(Kind::Enum)) return 3;
+    std::uint16_t code = v->enum_code();
+    return code == 1 || code == 2 ? static_cast<std::uint8_t>(code) : 0;
+}
+
+constexpr Code kTextAlign[] = {{"left", 0}, {"right", 1}, {"center", 2}, {"justify", 3}};
+constexpr Code kOverflow[] = {{"hidden", 1}, {"scroll", 2}, {"auto", 3}};
+constexpr Code kTextTransform[] = {{"uppercase", 1}, {"lowercase", 2}, {"capitalize", 3}};
+constexpr Code kFontVariant[] = {{"small-caps", 1}};
+constexpr Code kDisplayAlign[] = {{"center", 1}, {"after", 2}};
+constexpr Code kFontStretch[] = {
+    {"ultra-condensed", 0}, {"extra-condensed", 1}, {"condensed", 2}, {"semi-condensed", 3},
+    {"semi-expanded", 5},   {"expanded", 6},        {"extra-expanded", 7}, {"ultra-expanded", 8},
+};
+constexpr Code kTextAlignLast[] = {{"left", 0},   {"start", 0},  {"right", 1},
+                                   {"end", 1},    {"center", 2}, {"justify", 3}};
+constexpr Code kWritingMode[] = {{"rl", 1}, {"rl-tb", 1}, {"tb", 2}, {"tb-rl", 2}, {"tb-lr", 3}};
+
+}  // namespace
+
+Traits traits_from_properties(const PropertyList& list, FontSizeMemo* memo) {
+    const Reader r{list};
+    Traits t;
+
+    t.color = r.color(PropertyId::Color);
+    t.background_color = r.color(PropertyId::BackgroundColor);
+    t.font_family = r.text(PropertyId::FontFamily);
+    if (auto size = r.get(PropertyId::FontSize)) t.font_size = resolve_font_size(list, *size, memo);
+    if (auto weight = r.integer(PropertyId::FontWeight)) {
+        t.font_weight = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*weight));
+    }
+    t.font_style = font_style(r);
+
+    t.padding = r.side_lengths(PropertyId::PaddingTop, PropertyId::PaddingRight, PropertyId::PaddingBottom,
+                               PropertyId::PaddingLeft);
+    t.border_widths = r.side_lengths(PropertyId::BorderTopWidth, PropertyId::BorderRightWidth,
+                                     PropertyId::BorderBottomWidth, PropertyId::BorderLeftWidth);
+    constexpr Color kBlack{0, 0, 0, 255};
+    t.border_colors = Sides<Color>{r.color(PropertyId::BorderTopColor).value_or(kBlack),
+                                   r.color(PropertyId::BorderRightColor).value_or(kBlack),
+                                   r.color(PropertyId::BorderBottomColor).value_or(kBlack),
+                                   r.color(PropertyId::BorderLeftColor).value_or(kBlack)};
+    t.border_styles = Sides<BorderStyle>{side_style(r, PropertyId::BorderTopStyle),
+                                         side_style(r, PropertyId::BorderRightStyle),
+                                         side_style(r, PropertyId::BorderBottomStyle),
+                                         side_style(r, PropertyId::BorderLeftStyle)};
+
+    t.text_align = keyword_code(r.keyword(PropertyId::TextAlign), kTextAlign, 4, 4);
+    t.line_height = line_height(r);
+    t.letter_spacing = r.length(PropertyId::LetterSpacing);
+    t.word_spacing = r.length(PropertyId::WordSpacing);
+    t.border_radii = border_radii(r);
+    t.overflow = keyword_code(r.keyword(PropertyId::Overflow), kOverflow, 4, 4);
+    t.opacity = opacity(r);
+    t.text_transform = keyword_code(r.keyword(PropertyId::TextTransform), kTextTransform, 4, 4);
+    t.font_variant = keyword_code(r.keyword(PropertyId::FontVariant), kFontVariant, 2, 2);
+    t.display_align = keyword_code(r.keyword(PropertyId::DisplayAlign), kDisplayAlign, 0, 3);
+    t.baseline_shift = baseline_shift(r);
+    t.hyphenate = hyphenate(r);
+    t.hyphenation_push_character_count = r.integer(PropertyId::HyphenationPushCharacterCount);
+    t.hyphenation_remain_character_count = r.integer(PropertyId::HyphenationRemainCharacterCount);
+    t.font_stretch = keyword_code(r.keyword(PropertyId::FontStretch), kFontStretch, 9, 9);
+    t.text_align_last = keyword_code(r.keyword(PropertyId::TextAlignLast), kTextAlignLast, 4, 4);
+    t.change_bar_color = r.color(PropertyId::ChangeBarColor);
+    t.span_all = r.keyword(PropertyId::Span) == "all";
+    t.role = r.text(PropertyId::Role);
+    t.xml_lang = r.text(PropertyId::XmlLang);
+    t.writing_mode = keyword_code(r.keyword(PropertyId::WritingMode), kWritingMode, 0, 0);
+    t.direction_rtl = r.keyword(PropertyId::Direction) == "rtl";
+    return t;
+}
+
+}  // namespace korvo

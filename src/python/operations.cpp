@@ -1,0 +1,80 @@
+#include "python/operations.hpp"
+
+#include <array>
+
+namespace korvo::python {
+namespace {
+
+constexpr std::string_view kVersion = "korvo-python 0.1.0";
+
+PyObject* new_str(std::string_view text) {
+    return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+}
+
+// Error texts are shown, not processed: a stray byte must not turn a verdict
+// into a decoding error.
+PyObject* new_message_str(std::string_view text) {
+    return PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+}
+
+}  // namespace
+
+PyObject* call_convert(const Signature& signature, OutputFormat format, PyObject* args, PyObject* kwargs) {
+    std::array<PyObject*, 1> bound{};
+    if (!bind_arguments(signature, args, kwargs, bound)) return nullptr;
+    auto fo_xml = utf8_argument(bound[0], signature.parameters[0]);
+    if (!fo_xml) return nullptr;
+    auto output = convert_string(format, *fo_xml);
+    if (!output) {
+        raise_pending(to_runtime_error(std::move(output.error())));
+        return nullptr;
+    }
+    if (format == OutputFormat::Pdf) {
+        return PyBytes_FromStringAndSize(output->data(), static_cast<Py_ssize_t>(output->size()));
+    }
+    return new_str(*output);
+}
+
+PyObject* call_convert_file(const Signature& signature, PyObject* args, PyObject* kwargs) {
+    std::array<PyObject*, 2> bound{};
+    if (!bind_arguments(signature, args, kwargs, bound)) return nullptr;
+    auto input_path = utf8_argument(bound[0], signature.parameters[0]);
+    if (!input_path) return nullptr;
+    auto output_path = utf8_argument(bound[1], signature.parameters[1]);
+    if (!output_path) return nullptr;
+    auto converted = convert_file(*input_path, *output_path);
+    if (!converted) {
+        raise_pending(to_pending_exception(std::move(converted.error())));
+        return nullptr;
+    }
+    Py_RETURN_NONE;
+}
+
+PyObject* call_validate(const Signature& signature, PyObject* args, PyObject* kwargs) {
+    std::array<PyObject*, 1> bound{};
+    if (!bind_arguments(signature, args, kwargs, bound)) return nullptr;
+    auto fo_xml = utf8_argument(bound[0], signature.parameters[0]);
+    if (!fo_xml) return nullptr;
+    ValidationOutcome outcome = validate(*fo_xml);
+    Ref valid(PyBool_FromLong(outcome.valid ? 1 : 0));
+    Ref nodes(PyLong_FromUnsignedLongLong(outcome.nodes));
+    if (!nodes) return nullptr;
+    Ref error;
+    if (outcome.error) {
+        error = Ref(new_message_str(*outcome.error));
+        if (!error) return nullptr;
+    } else {
+        Py_INCREF(Py_None);
+        error = Ref(Py_None);
+    }
+    Ref verdict(PyTuple_New(3));
+    if (!verdict) return nullptr;
+    PyTuple_SET_ITEM(verdict.get(), 0, valid.release());
+    PyTuple_SET_ITEM(verdict.get(), 1, nodes.release());
+    PyTuple_SET_ITEM(verdict.get(), 2, error.release());
+    return verdict.release();
+}
+
+PyObject* version_text() { return new_str(kVersion); }
+
+}  // namespace korvo::python

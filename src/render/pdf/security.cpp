@@ -1,0 +1,123 @@
+#include "render/pdf/security.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "render/pdf/crypto.hpp"
+#include "render/pdf/output.hpp"
+#include "render/pdf/syntax.hpp"
+
+namespace korvo {
+namespace {
+
+constexpr std::size_t kAesKeySize = 32;
+constexpr std::size_t kAesBlock = 16;
+
+void append_le32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void put_hex_entry(PdfOutput& out, std::string_view key, std::string_view bytes) {
+    out.put(key).put(" <");
+    append_hex_upper(out.buffer(), bytes);
+    out.put(">\n");
+}
+
+}  // namespace
+
+std::string rc4_crypt(std::string_view key, std::string_view data) {
+    std::string out(data);
+    if (key.empty()) return out;
+    std::array<std::uint8_t, 256> s{};
+    for (std::size_t i = 0; i < 256; ++i) s[i] = static_cast<std::uint8_t>(i);
+    std::uint8_t j = 0;
+    for (std::size_t i = 0; i < 256; ++i) {
+        j = static_cast<std::uint8_t>(j + s[i] + static_cast<std::uint8_t>(key[i % key.size()]));
+        std::swap(s[i], s[j]);
+    }
+    std::uint8_t a = 0;
+    std::uint8_t b = 0;
+    for (char& c : out) {
+        a = static_cast<std::uint8_t>(a + 1);
+        b = static_cast<std::uint8_t>(b + s[a]);
+        std::swap(s[a], s[b]);
+        c = static_cast<char>(static_cast<std::uint8_t>(c) ^ s[static_cast<std::uint8_t>(s[a] + s[b])]);
+    }
+    return out;
+}
+
+Result<PdfCipher> PdfCipher::create(const PdfEncryption& encryption) {
+    if (!encryption.aes) return PdfCipher(encryption.key, false);
+    if (encryption.key.size() < kAesKeySize)
+        return fail_other("AES-256 encryption needs a key of at least 32 bytes");
+    return PdfCipher(encryption.key.substr(0, kAesKeySize), true);
+}
+
+Result<std::string> PdfCipher::rc4_object_key(std::uint64_t object) const {
+    std::string input = key_;
+    input += static_cast<char>(object & 0xFF);
+    input += static_cast<char>((object >> 8) & 0xFF);
+    input += static_cast<char>((object >> 16) & 0xFF);
+    input += '\0';
+    input += '\0';
+    auto md5 = crypto::digest(crypto::Digest::Md5, input);
+    if (!md5) return fail(md5.error());
+    md5->resize(std::min<std::size_t>(key_.size() + 5, 16));
+    return md5;
+}
+
+Result<std::string> PdfCipher::aes_encrypt(std::string_view iv_seed, std::string_view data) const {
+    auto hash = crypto::digest(crypto::Digest::Sha256, iv_seed);
+    if (!hash) return fail(hash.error());
+    std::string iv = hash->substr(0, kAesBlock);
+    auto body = crypto::aes_cbc_encrypt(key_, iv, data, true);
+    if (!body) return fail(body.error());
+    return iv + *body;
+}
+
+Result<std::string> PdfCipher::encrypt_stream(std::uint64_t object, std::string_view data) const {
+    if (aes_) {
+        std::string seed = key_;
+        append_le32(seed, static_cast<std::uint32_t>(object));
+        return aes_encrypt(seed, data);
+    }
+    auto object_key = rc4_object_key(object);
+    if (!object_key) return fail(object_key.error());
+    return rc4_crypt(*object_key, data);
+}
+
+Result<std::string> PdfCipher::encrypt_string(std::uint64_t object, std::uint32_t ordinal,
+                                              std::string_view data) const {
+    if (aes_) {
+        std::string seed = key_;
+        append_le32(seed, static_cast<std::uint32_t>(object));
+        append_le32(seed, ordinal);
+        return aes_encrypt(seed, data);
+    }
+    return encrypt_stream(object, data);
+}
+
+void write_encryption_dictionary(PdfOutput& out, const PdfEncryption& e, std::uint64_t number) {
+    out.begin_object(number, true);
+    out.put("<<\n/Filter /Standard\n");
+    if (e.aes) {
+        out.put("/V 5\n/R 6\n/Length 256\n");
+    } else {
+        out.put("/V ").put_uint(e.v).put("\n/R ").put_uint(e.r).put("\n/Length ").put_uint(e.length).put("\n");
+    }
+    out.put("/P ").put_int(e.p).put("\n");
+    put_hex_entry(out, "/O", e.o);
+    put_hex_entry(out, "/U", e.u);
+    if (e.aes) {
+        if (e.oe) put_hex_entry(out, "/OE", *e.oe);
+        if (e.ue) put_hex_entry(out, "/UE", *e.ue);
+        if (e.perms) put_hex_entry(out, "/Perms", *e.perms);
+        out.put("/CF <<\n  /StdCF <<\n    /AuthEvent /DocOpen\n    /CFM /AESV3\n    /Length 32\n  >>\n>>\n");
+        out.put("/StmF /StdCF\n/StrF /StdCF\n");
+    }
+    out.put(">>\n");
+    out.end_object();
+}
+
+}  // namespace korvo

@@ -1,0 +1,56 @@
+#pragma once
+// Encryption for the standard security handler: the per-object ciphers and the
+// encryption dictionary. Every key value comes ready-made from the model.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "render/pdf/model.hpp"
+#include "types/error.hpp"
+
+namespace korvo {
+
+class PdfOutput;
+
+// RC4 as published; encryption and decryption are the same operation.
+std::string rc4_crypt(std::string_view key, std::string_view data);
+
+// Encrypts the strings and streams of indirect objects, each object under its
+// own key (RC4: MD5 of the file key, the object number and generation 0) or
+// with its own initialisation vector (AES-256: the file key is the cipher key).
+class PdfCipher {
+public:
+    // Refuses an AES key shorter than 32 bytes.
+    static Result<PdfCipher> create(const PdfEncryption& encryption);
+
+    bool aes() const { return aes_; }
+
+    // RC4: the first min(key length + 5, 16) bytes of MD5(key, the three low
+    // bytes of `object` least significant first, two zero bytes).
+    Result<std::string> rc4_object_key(std::uint64_t object) const;
+
+    // The stream of object `object`. AES: the vector is the first 16 bytes of
+    // SHA-256(key, object as 32-bit little-endian); the result is the vector
+    // followed by the PKCS#7-padded ciphertext.
+    Result<std::string> encrypt_stream(std::uint64_t object, std::string_view data) const;
+
+    // String number `ordinal` (from 1) of object `object`. AES: as a stream,
+    // but with the ordinal (32-bit little-endian) hashed after the object
+    // number, so no two strings share a vector.
+    Result<std::string> encrypt_string(std::uint64_t object, std::uint32_t ordinal,
+                                       std::string_view data) const;
+
+private:
+    PdfCipher(std::string key, bool aes) : key_(std::move(key)), aes_(aes) {}
+    Result<std::string> aes_encrypt(std::string_view iv_seed, std::string_view data) const;
+
+    std::string key_;
+    bool aes_ = false;
+};
+
+// The encryption dictionary as object `number`, in the clear.
+void write_encryption_dictionary(PdfOutput& out, const PdfEncryption& encryption,
+                                 std::uint64_t number);
+
+}  // namespace korvo

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/properties/property_list.hpp"
+
+namespace korvo {
+namespace {
+
+using PV = PropertyValue;
+
+std::string got(const PropertyList& list, PropertyId id) {
+    Result<PV> v = list.get(id);
+    return v ? format_property_value(*v) : "error";
+}
+
+TEST(PropertyList, NewListAnswersInitialValues) {
+    PropertyList list;
+    for (int i = 1; i <= kPropertyCount; ++i) {
+        const PropertyId id = static_cast<PropertyId>(i);
+        ASSERT_EQ(list.get(id), initial_value(id)) << property_name(id);
+        ASSERT_EQ(list.get(id), initial_value(id)) << property_name(id);
+    }
+    EXPECT_TRUE(list.specified_values().empty());
+}
+
+TEST(PropertyList, SetReplacesAndGetSeesTheNewValue) {
+    PropertyList list;
+    list.set(PropertyId::Opacity, PV::from_number(0.5));
+    EXPECT_EQ(got(list, PropertyId::Opacity), "Number(0.5)");
+    list.set(PropertyId::Opacity, PV::from_number(0.25));
+    EXPECT_EQ(got(list, PropertyId::Opacity), "Number(0.25)");
+    ASSERT_EQ(list.specified_values().size(), 1u);
+}
+
+TEST(PropertyList, SpecifiedValuesStayInIdOrder) {
+    PropertyList list;
+    for (PropertyId id : {PropertyId::Opacity, PropertyId::Color, PropertyId::AbsolutePosition, PropertyId::ZIndex,
+                          PropertyId::Color}) {
+        list.set(id, PV::from_integer(static_cast<int>(id)));
+    }
+    list.set(PropertyId::None, PV::none());
+    list.set(static_cast<PropertyId>(296), PV::none());
+    std::vector<int> ids;
+    for (const PropertyList::Entry& e : list.specified_values()) ids.push_back(static_cast<int>(e.id));
+    EXPECT_EQ(ids, (std::vector<int>{1, 72, 269, 295}));
+    EXPECT_EQ(list.specified(PropertyId::Color)->integer(), 72);
+    EXPECT_EQ(list.specified(PropertyId::Width), nullptr);
+}
+
+TEST(PropertyList, IdsOutsideTheCatalogueAreUnknown) {
+    PropertyList list;
+    for (int i : {0, 296, 65535}) {
+        Result<PV> v = list.get(static_cast<PropertyId>(i));
+        ASSERT_FALSE(v);
+        EXPECT_TRUE(v.error().is<err::UnknownProperty>());
+    }
+}
+
+// Each case: what the grandparent, parent and child specify for one
+// property, and what the child answers.
+TEST(PropertyList, Inheritance) {
+    struct Case {
+        const char* label;
+        PropertyId id;
+        std::optional<PV> grandparent, parent, child;
+        bool linked;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"inherited from parent", PropertyId::FontSize, {}, PV::from_length(10000), {}, true, "Length(Length(10pt))"},
+        {"inherited from grandparent", PropertyId::FontSize, PV::from_length(10000), {}, {}, true,
+         "Length(Length(10pt))"},
+        {"nearest wins", PropertyId::Color, PV::from_string("a"), PV::from_string("b"), {}, true, "String(\"b\")"},
+        {"own value wins", PropertyId::FontSize, {}, PV::from_length(10000), PV::from_length(9000), true,
+         "Length(Length(9pt))"},
+        {"not inherited", PropertyId::MarginTop, {}, PV::from_length(5000), {}, true, "Length(Length(0pt))"},
+        {"inherit keyword on a non-inherited property", PropertyId::MarginTop, {}, PV::from_length(5000),
+         PV::inherit(), true, "Length(Length(5pt))"},
+        {"inherit keyword reaches past an empty parent", PropertyId::MarginTop, PV::from_length(5000), {},
+         PV::inherit(), true, "Length(Length(0pt))"},
+        {"inherit keyword chain", PropertyId::MarginTop, PV::from_length(5000), PV::inherit(), PV::inherit(), true,
+         "Length(Length(5pt))"},
+        {"inherit keyword without parent", PropertyId::MarginTop, {}, PV::from_length(5000), PV::inherit(), false,
+         "Length(Length(0pt))"},
+        {"inherited property without parent", PropertyId::FontSize, {}, PV::from_length(10000), {}, false,
+         "Length(Length(12pt))"},
+        {"inherited keywords pass unchanged", PropertyId::FontSize, {}, PV::from_font_size(FontSizeKeyword::Larger),
+         {}, true, "RelativeFontSize(Larger)"},
+        {"opacity is not inherited", PropertyId::Opacity, {}, PV::from_number(0.5), {}, true, "Auto"},
+    };
+    for (const Case& c : cases) {
+        PropertyList grandparent;
+        PropertyList parent(&grandparent);
+        PropertyList child(c.linked ? &parent : nullptr);
+        if (c.grandparent) grandparent.set(c.id, *c.grandparent);
+        if (c.parent) parent.set(c.id, *c.parent);
+        if (c.child) child.set(c.id, *c.child);
+        EXPECT_EQ(got(child, c.id), c.want) << c.label;
+        EXPECT_EQ(got(child, c.id), c.want) << c.label << " (again)";
+    }
+}
+
+TEST(PropertyList, AnswersFromTheParentAreCachedAlongTheWay) {
+    PropertyList root;
+    PropertyList middle(&root);
+    PropertyList leaf(&middle);
+    root.set(PropertyId::FontSize, PV::from_length(10000));
+    EXPECT_EQ(got(leaf, PropertyId::FontSize), "Length(Length(10pt))");
+    // Both lists below the root keep what they answered; the root answers anew.
+    root.set(PropertyId::FontSize, PV::from_length(20000));
+    EXPECT_EQ(got(root, PropertyId::FontSize), "Length(Length(20pt))");
+    EXPECT_EQ(got(middle, PropertyId::FontSize), "Length(Length(10pt))");
+    EXPECT_EQ(got(leaf, PropertyId::FontSize), "Length(Length(10pt))");
+    // A set on the list itself drops its cached answer.
+    leaf.set(PropertyId::FontSize, PV::inherit());
+    EXPECT_EQ(got(leaf, PropertyId::FontSize), "Length(Length(10pt))");  // from middle's cache
+    middle.set(PropertyId::FontSize, PV::inherit());
+    EXPECT_EQ(got(middle, PropertyId::FontSize), "Length(Length(20pt))");
+    EXPECT_EQ(got(leaf, PropertyId::FontSize), "Length(Length(10pt))");
+}
+
+TEST(PropertyList, MillionDeepChainResolvesWithoutRecursion) {
+    constexpr int kDepth = 1000000;
+    std::vector<std::unique_ptr<PropertyList>> lists;
+    lists.reserve(kDepth);
+    lists.push_back(std::make_unique<PropertyList>());
+    lists.back()->set(PropertyId::FontFamily, PV::from_string("Helvetica"));
+    for (int i = 1; i < kDepth; ++i) lists.push_back(std::make_unique<PropertyList>(lists.back().get()));
+    const PropertyList& leaf = *lists.back();
+    EXPECT_EQ(got(leaf, PropertyId::FontFamily), "String(\"Helvetica\")");
+    EXPECT_EQ(got(leaf, PropertyId::MarginBottom), "Length(Length(0pt))");
+
+    // Every list on the way cached its answer: a change at the root no longer
+    // reaches them, and a second climb is not needed.
+    lists.front()->set(PropertyId::FontFamily, PV::from_string("Times"));
+    EXPECT_EQ(got(*lists[kDepth / 2], PropertyId::FontFamily), "String(\"Helvetica\")");
+    EXPECT_EQ(got(*lists[1], PropertyId::FontFamily), "String(\"Helvetica\")");
+    EXPECT_EQ(got(*lists[0], PropertyId::FontFamily), "String(\"Times\")");
+}
+
+}  // namespace
+}  // namespace korvo

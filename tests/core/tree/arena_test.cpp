@@ -1,0 +1,147 @@
+#include "core/tree/arena.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/tree/reader.hpp"
+
+namespace korvo {
+namespace {
+
+FoNode element(ElementKind kind) {
+    FoNode n;
+    n.data.kind = kind;
+    return n;
+}
+
+TEST(FoTreeArena, AddAndLinkChildren) {
+    FoTree tree;
+    EXPECT_EQ(add_node(tree, element(ElementKind::Block)), 0u);
+    for (int i = 0; i < 3; ++i) {
+        const NodeId c = add_node(tree, element(ElementKind::Inline));
+        ASSERT_TRUE(append_child(tree, 0, c));
+    }
+    EXPECT_EQ(children(tree, 0), (std::vector<NodeId>{1, 2, 3}));
+    EXPECT_EQ(tree.nodes[0].parent, std::nullopt);
+    EXPECT_EQ(tree.nodes[2].parent, 0u);
+    EXPECT_EQ(children(tree, 1), std::vector<NodeId>{});
+    EXPECT_EQ(children(tree, 4), std::vector<NodeId>{});
+    EXPECT_EQ(fmt_node_id(12), "Node(12)");
+}
+
+TEST(FoTreeArena, AppendChildChecksTheChildFirst) {
+    FoTree tree;
+    add_node(tree, element(ElementKind::Block));
+    add_node(tree, element(ElementKind::Inline));
+    auto r = append_child(tree, 0, 2);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), "Child node 2 does not exist");
+    r = append_child(tree, 9, 7);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), "Child node 7 does not exist");
+    r = append_child(tree, 5, 1);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), "Parent node 5 does not exist");
+    EXPECT_EQ(tree.nodes[1].parent, std::nullopt);
+    EXPECT_EQ(tree.nodes[0].first_child, std::nullopt);
+}
+
+TEST(FoTreeArena, AppendFollowsSiblingsLinkedByHand) {
+    // Links set by the caller: the new child still goes after the real last
+    // sibling, and the child's own links are left alone.
+    FoTree tree;
+    add_node(tree, element(ElementKind::Block));
+    add_node(tree, element(ElementKind::Inline));
+    FoNode second = element(ElementKind::Inline);
+    second.parent = 0;
+    add_node(tree, std::move(second));
+    tree.nodes[0].first_child = 1;
+    tree.nodes[1].next_sibling = 2;
+    FoNode fourth = element(ElementKind::Inline);
+    fourth.next_sibling = 1;
+    const NodeId c = add_node(tree, std::move(fourth));
+    ASSERT_TRUE(append_child(tree, 0, c));
+    EXPECT_EQ(tree.nodes[2].next_sibling, 3u);
+    EXPECT_EQ(tree.nodes[3].next_sibling, 1u);
+    // The chain is now circular; walking it stays bounded.
+    EXPECT_LE(children(tree, 0).size(), tree.nodes.size());
+}
+
+TEST(FoTreeArena, ManyChildrenAppendInLinearTime) {
+    // A quadratic append would take minutes here.
+    constexpr std::size_t kRuns = 200'000;
+    FoTree tree;
+    add_node(tree, element(ElementKind::Block));
+    for (std::size_t i = 0; i < kRuns; ++i) append_text(tree, NodeId{0}, "t");
+    const std::vector<NodeId> kids = children(tree, 0);
+    ASSERT_EQ(kids.size(), kRuns);
+    for (std::size_t i = 0; i < kRuns; ++i) ASSERT_EQ(kids[i], i + 1);
+}
+
+TEST(FoTreeArena, DuplicateIdKeepsTheFirst) {
+    FoTree tree;
+    ASSERT_TRUE(register_unique_id(tree, "a", 3));
+    ASSERT_TRUE(register_unique_id(tree, "b", 5));
+    auto r = register_unique_id(tree, "a", 7);
+    ASSERT_FALSE(r);
+    ASSERT_TRUE(r.error().is<err::Other>());
+    EXPECT_EQ(fmt_conversion_error(r.error()), "Duplicate ID 'a': already used by node 3 (attempted reuse at node 7)");
+    EXPECT_EQ(tree.ids.at("a"), 3u);
+    EXPECT_EQ(tree.ids.size(), 2u);
+}
+
+TEST(FoTreeArena, TextGoesOnlyUnderKindsThatHoldText) {
+    const std::pair<ElementKind, bool> cases[] = {
+        {ElementKind::Block, true},       {ElementKind::Inline, true},       {ElementKind::BasicLink, true},
+        {ElementKind::BookmarkTitle, true}, {ElementKind::Marker, true},    {ElementKind::FootnoteBody, true},
+        {ElementKind::Flow, false},       {ElementKind::TableCell, false},   {ElementKind::ListItemBody, false},
+        {ElementKind::PageSequence, false}, {ElementKind::Text, false},      {ElementKind::Wrapper, false},
+    };
+    for (const auto& [kind, kept] : cases) {
+        FoTree tree;
+        add_node(tree, element(kind));
+        append_text(tree, NodeId{0}, "x");
+        EXPECT_EQ(tree.nodes.size(), kept ? 2u : 1u) << element_name(kind);
+    }
+    FoTree tree;
+    add_node(tree, element(ElementKind::Block));
+    append_text(tree, std::nullopt, "x");
+    append_text(tree, NodeId{1}, "x");
+    EXPECT_EQ(tree.nodes.size(), 1u);
+    append_text(tree, NodeId{0}, std::string_view("a\0b", 3));
+    ASSERT_EQ(tree.nodes.size(), 2u);
+    EXPECT_EQ(tree.nodes[1].data.kind, ElementKind::Text);
+    EXPECT_EQ(tree.nodes[1].data.text(), std::string("a\0b", 3));
+    EXPECT_EQ(tree.nodes[1].id, std::nullopt);
+}
+
+TEST(FoTreeArena, FinishForeignObject) {
+    FoTreeBuilder b;
+    FoNode ifo = element(ElementKind::InstreamForeignObject);
+    ifo.data.set_fields(InstreamForeignObjectFields{});
+    add_node(b.tree, std::move(ifo));
+    add_node(b.tree, element(ElementKind::Block));
+
+    finish_foreign_object(b);  // nothing pending: nothing happens
+    EXPECT_EQ(b.tree.nodes[0].data.fields_as<InstreamForeignObjectFields>()->content, "");
+
+    b.capture_node = 0;
+    b.capture_buffer = "<a></a>";
+    b.capture_depth = 2;
+    finish_foreign_object(b);
+    EXPECT_EQ(b.tree.nodes[0].data.fields_as<InstreamForeignObjectFields>()->content, "<a></a>");
+    EXPECT_EQ(b.capture_node, std::nullopt);
+    EXPECT_EQ(b.capture_buffer, "");
+    EXPECT_EQ(b.capture_depth, 2u);
+
+    // A node of another kind drops the text and stays as it was.
+    b.capture_node = 1;
+    b.capture_buffer = "<b/>";
+    finish_foreign_object(b);
+    EXPECT_EQ(b.capture_node, std::nullopt);
+    EXPECT_EQ(b.capture_buffer, "");
+    EXPECT_EQ(b.tree.nodes[0].data.fields_as<InstreamForeignObjectFields>()->content, "<a></a>");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(b.tree.nodes[1].data.fields));
+}
+
+}  // namespace
+}  // namespace korvo

@@ -1,0 +1,83 @@
+#include "layout/ids/id_registry.hpp"
+
+#include <gtest/gtest.h>
+
+namespace korvo {
+namespace {
+
+// One text area per citation, showing "0" as layout leaves it.
+struct Fixture {
+    AreaTree tree;
+    IdRegistry registry;
+
+    AreaId cite(std::string ref_id) {
+        Area a(AreaType::Text);
+        a.content = AreaContent::text("0");
+        AreaId id = push_area(tree, std::move(a));
+        registry.pending_citations.push_back({id, std::move(ref_id)});
+        return id;
+    }
+    std::string text(AreaId id) const {
+        const std::string* t = tree[id].content.as_text();
+        return t ? *t : "<not text>";
+    }
+};
+
+TEST(IdRegistry, StartsOnPageOne) {
+    IdRegistry r;
+    EXPECT_EQ(r.page_number, 1u);
+    EXPECT_TRUE(r.pending_citations.empty());
+    EXPECT_TRUE(r.page_of_id.empty());
+}
+
+TEST(IdRegistry, CitationsResolveToPageNumbers) {
+    Fixture f;
+    AreaId early = f.cite("later");  // cited on page 1, laid out on page 2
+    AreaId unknown = f.cite("nowhere");
+    AreaId twice = f.cite("moved");
+    AreaId empty_ref = f.cite("");
+
+    register_id(f.registry, "moved", 7);
+    f.registry.page_number = 2;
+    register_id(f.registry, "later", 5);
+    f.registry.page_number = 18446744073709551615ull;
+    register_id(f.registry, "moved", 9);
+
+    resolve_citations(f.registry, f.tree);
+    EXPECT_EQ(f.text(early), "2");
+    EXPECT_EQ(f.text(unknown), "??");
+    EXPECT_EQ(f.text(twice), "18446744073709551615");
+    EXPECT_EQ(f.text(empty_ref), "??");
+    EXPECT_EQ(f.registry.area_of_id.at("moved"), 9u);
+}
+
+TEST(IdRegistry, CitationOfMissingAreaIsSkipped) {
+    Fixture f;
+    AreaId shown = f.cite("a");
+    f.registry.pending_citations.push_back({42, "a"});
+    register_id(f.registry, "a", 0);
+    resolve_citations(f.registry, f.tree);
+    EXPECT_EQ(f.text(shown), "1");
+    EXPECT_EQ(f.tree.size(), 1u);
+}
+
+TEST(IdRegistry, IdsCompareExactly) {
+    Fixture f;
+    AreaId upper = f.cite("ID");
+    AreaId nul = f.cite(std::string("a\0b", 3));
+    register_id(f.registry, "id", 0);
+    register_id(f.registry, std::string_view("a\0b", 3), 0);
+    resolve_citations(f.registry, f.tree);
+    EXPECT_EQ(f.text(upper), "??");
+    EXPECT_EQ(f.text(nul), "1");
+}
+
+TEST(IdRegistry, NodeNotFoundMessage) {
+    ConversionError e = node_not_found(7);
+    ASSERT_TRUE(e.is<err::Other>());
+    EXPECT_EQ(e.as<err::Other>().message, "Node Node(7) not found");
+    EXPECT_EQ(fmt_conversion_error(node_not_found(0)), "Node Node(0) not found");
+}
+
+}  // namespace
+}  // namespace korvo

@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""Writes src/types/unicode_tables.cpp from Debian's unicode-data files.
+
+Usage: tools/gen_unicode.py [UNICODE_DIR] [OUTPUT]
+Defaults: /usr/share/unicode and src/types/unicode_tables.cpp beside this tool.
+"""
+import os
+import sys
+
+CATEGORIES = [
+    "Lu", "Ll", "Lt", "Lm", "Lo",
+    "Mn", "Mc", "Me",
+    "Nd", "Nl", "No",
+    "Pc", "Pd", "Ps", "Pe", "Pi", "Pf", "Po",
+    "Sm", "Sc", "Sk", "So",
+    "Zs", "Zl", "Zp",
+    "Cc", "Cf", "Cs", "Co", "Cn",
+]
+MAX_CP = 0x10FFFF
+
+
+def data_lines(path):
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                yield [field.strip() for field in line.split(";")]
+
+
+def read_unicode_data(path):
+    """Category per code point (dict) and simple lower-case mappings."""
+    cats = {}
+    lower = {}
+    range_start = None
+    for fields in data_lines(path):
+        cp = int(fields[0], 16)
+        name, cat = fields[1], fields[2]
+        if name.endswith(", First>"):
+            range_start = cp
+            continue
+        if name.endswith(", Last>"):
+            for c in range(range_start, cp + 1):
+                cats[c] = cat
+            range_start = None
+            continue
+        cats[cp] = cat
+        if fields[13]:
+            lower[cp] = [int(fields[13], 16)]
+    return cats, lower
+
+
+def read_property(path, wanted):
+    """Sorted, merged (first, last) ranges of one binary property."""
+    cps = set()
+    for fields in data_lines(path):
+        if fields[1] != wanted:
+            continue
+        if ".." in fields[0]:
+            a, b = fields[0].split("..")
+            cps.update(range(int(a, 16), int(b, 16) + 1))
+        else:
+            cps.add(int(fields[0], 16))
+    return to_ranges(sorted(cps))
+
+
+def to_ranges(sorted_cps):
+    ranges = []
+    for c in sorted_cps:
+        if ranges and ranges[-1][1] + 1 == c:
+            ranges[-1][1] = c
+        else:
+            ranges.append([c, c])
+    return ranges
+
+
+def read_special_lower(path):
+    """Unconditional full lower-case mappings (conditions are handled in code)."""
+    special = {}
+    for fields in data_lines(path):
+        # code; lower; title; upper; [condition list;]
+        condition = fields[4] if len(fields) > 4 else ""
+        if condition:
+            continue
+        cp = int(fields[0], 16)
+        special[cp] = [int(x, 16) for x in fields[1].split()]
+    return special
+
+
+def category_runs(cats):
+    runs = []
+    prev = None
+    for c in range(MAX_CP + 1):
+        cat = cats.get(c, "Cn")
+        if cat != prev:
+            runs.append((c, CATEGORIES.index(cat)))
+            prev = cat
+    return runs
+
+
+def lower_runs(simple):
+    """Groups one-to-one mappings into runs: start, count, stride, delta."""
+    items = sorted(simple.items())
+    runs = []
+    for cp, low in items:
+        delta = low - cp
+        if runs:
+            start, count, stride, d = runs[-1]
+            last = start + (count - 1) * stride
+            if d == delta:
+                if count == 1 and cp - last in (1, 2):
+                    runs[-1] = (start, 2, cp - last, d)
+                    continue
+                if count > 1 and cp - last == stride:
+                    runs[-1] = (start, count + 1, stride, d)
+                    continue
+        runs.append((cp, 1, 1, delta))
+    return runs
+
+
+def emit_ranges(out, name, ranges):
+    out.append(f"const CodeRange {name}[] = {{")
+    for a, b in ranges:
+        out.append(f"    {{0x{a:04X}, 0x{b:04X}}},")
+    out.append("};")
+    out.append(f"const std::size_t {name}_size = sizeof({name}) / sizeof({name}[0]);")
+    out.append("")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    src = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode"
+    dst = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "src", "types", "unicode_tables.cpp")
+
+    cats, simple_lower = read_unicode_data(os.path.join(src, "UnicodeData.txt"))
+    white = read_property(os.path.join(src, "PropList.txt"), "White_Space")
+    cased = read_property(os.path.join(src, "DerivedCoreProperties.txt"), "Cased")
+    ignorable = read_property(os.path.join(src, "DerivedCoreProperties.txt"), "Case_Ignorable")
+    special = read_special_lower(os.path.join(src, "SpecialCasing.txt"))
+
+    # Full mappings that are not one-to-one go to their own table; the rest
+    # of the special casings agree with the simple ones.
+    multi = {}
+    for cp, seq in special.items():
+        if len(seq) == 1:
+            if seq[0] == cp:
+                simple_lower.pop(cp, None)
+            else:
+                simple_lower[cp] = seq
+        else:
+            multi[cp] = seq
+            simple_lower.pop(cp, None)
+    simple = {cp: seq[0] for cp, seq in simple_lower.items() if seq[0] != cp}
+
+    runs = category_runs(cats)
+    out = [
+        "// Generated by tools/gen_unicode.py from Debian's unicode-data files; do not edit.",
+        '#include "types/unicode_tables.hpp"',
+        "",
+        "namespace korvo::unicode_tables {",
+        "",
+        "// Each entry: first code point << 5 | category; a run lasts until the next entry.",
+        "const std::uint32_t category_runs[] = {",
+    ]
+    line = []
+    for start, cat in runs:
+        line.append(f"0x{(start << 5) | cat:X}")
+        if len(line) == 8:
+            out.append("    " + ", ".join(line) + ",")
+            line = []
+    if line:
+        out.append("    " + ", ".join(line) + ",")
+    out.append("};")
+    out.append("const std::size_t category_runs_size = sizeof(category_runs) / sizeof(category_runs[0]);")
+    out.append("")
+    emit_ranges(out, "white_space", white)
+    emit_ranges(out, "cased", cased)
+    emit_ranges(out, "case_ignorable", ignorable)
+
+    out.append("const LowerRun lower_runs[] = {")
+    for start, count, stride, delta in lower_runs(simple):
+        out.append(f"    {{0x{start:04X}, {count}, {stride}, {delta}}},")
+    out.append("};")
+    out.append("const std::size_t lower_runs_size = sizeof(lower_runs) / sizeof(lower_runs[0]);")
+    out.append("")
+    out.append("const LowerMulti lower_multi[] = {")
+    for cp in sorted(multi):
+        seq = multi[cp]
+        if len(seq) > 3:
+            raise SystemExit(f"lower-case mapping of {cp:04X} longer than 3")
+        padded = seq + [0] * (3 - len(seq))
+        out.append(f"    {{0x{cp:04X}, {len(seq)}, {{" + ", ".join(f"0x{x:04X}" for x in padded) + "}},")
+    out.append("};")
+    out.append("const std::size_t lower_multi_size = sizeof(lower_multi) / sizeof(lower_multi[0]);")
+    out.append("")
+    out.append("}  // namespace korvo::unicode_tables")
+    with open(dst, "w", encoding="utf-8") as f:
+        f.write("\n".join(out) + "\n")
+
+
+if __name__ == "__main__":
+    main()
