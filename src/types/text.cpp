@@ -11,12 +11,21 @@ bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 }  // namespace
 
 std::string_view trim_white_space(std::string_view text) {
+    return trim_white_space_end(trim_white_space_start(text));
+}
+
+std::string_view trim_white_space_start(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
         Utf8Char ch = decode_utf8(text, begin);
         if (!ch.valid || !is_white_space(ch.code_point)) break;
         begin += ch.length;
     }
+    return text.substr(begin);
+}
+
+std::string_view trim_white_space_end(std::string_view text) {
+    const std::size_t begin = 0;
     // Walk back from the end one character at a time. Every byte that is not a
     // continuation byte starts a character of the forward decoding, so the
     // last character starts at the last such byte, if its sequence reaches the

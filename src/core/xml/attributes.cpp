@@ -80,8 +80,8 @@ std::expected<std::optional<Attribute>, std::string> AttributeReader::next() {
     const std::size_t close = area_.find(quote, p + 1);
     if (close == std::string_view::npos) {
         pos_ = area_.size();
-        return std::unexpected("the value of the attribute " + quote_name(name) +
-                               " has no closing quote");
+        return std::unexpected("expected the closing quote of the value of the attribute " + quote_name(name) +
+                               ", found the end of the tag");
     }
     const std::string_view raw = area_.substr(p + 1, close - p - 1);
     p = close + 1;
@@ -91,7 +91,8 @@ std::expected<std::optional<Attribute>, std::string> AttributeReader::next() {
     }
     pos_ = p;
     if (!names_->insert(name)) {
-        return std::unexpected("the attribute " + quote_name(name) + " is repeated");
+        return std::unexpected("expected each attribute name once in a tag, found " + quote_name(name) +
+                               " again");
     }
     return std::optional<Attribute>{Attribute{name, raw}};
 }
@@ -107,23 +108,22 @@ std::expected<void, std::string> append_unescaped(std::string_view raw, std::str
         out.append(raw.substr(pos, amp - pos));
         const std::size_t semi = raw.find(';', amp + 1);
         if (semi == std::string_view::npos) {
-            return std::unexpected("the reference " + quote_name(raw.substr(amp)) +
-                                   " is not terminated by ';'");
+            return std::unexpected("expected ';' to end the reference " + quote_name(raw.substr(amp)) +
+                                   ", found the end of the value");
         }
         const std::string_view name = raw.substr(amp + 1, semi - amp - 1);
         if (!name.empty() && name[0] == '#') {
             const std::optional<char32_t> c = parse_character_reference(name);
             if (!c) {
-                return std::unexpected("invalid character reference " +
+                return std::unexpected("expected a character reference to a Unicode scalar value, found " +
                                        quote_name(raw.substr(amp, semi + 1 - amp)));
             }
             append_utf8(out, *c);
         } else if (const std::optional<std::string_view> rep = predefined_entity(name)) {
             out.append(*rep);
         } else {
-            return std::unexpected("unknown entity reference " +
-                                   quote_name(raw.substr(amp, semi + 1 - amp)) +
-                                   " (only amp, lt, gt, quot and apos are predefined)");
+            return std::unexpected("expected a reference to amp, lt, gt, quot or apos, found " +
+                                   quote_name(raw.substr(amp, semi + 1 - amp)));
         }
         pos = semi + 1;
     }

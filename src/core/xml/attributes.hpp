@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/seeded_hash.hpp"
+
 namespace korvo::xml {
 
 struct Attribute {
@@ -28,7 +30,7 @@ public:
 private:
     static constexpr std::size_t kLinearLimit = 16;
     std::vector<std::string_view> list_;
-    std::unordered_set<std::string_view> set_;
+    std::unordered_set<std::string_view, SeededStringHash> set_;
     bool use_set_ = false;
 };
 

@@ -152,7 +152,9 @@ std::expected<Event, ParseError> Parser::end_tag() {
                     p);
     }
     if (open_.empty()) {
-        return fail("found the end tag " + quote_name(name) + " but no element is open", begin);
+        return fail("expected a start tag or the end of the input (no element is open), found the end tag " +
+                        quote_name(name),
+                    begin);
     }
     if (open_.back() != name) {
         return fail("expected the end tag " + quote_name(open_.back()) + ", found the end tag " +

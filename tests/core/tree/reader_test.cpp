@@ -190,14 +190,14 @@ TEST(ReadFoDocument, TheFirstErrorWins) {
          "!Invalid element: Unknown FO element: bogus"},
         // Attributes are read before anything else, located past the tag.
         {"<fo:bogus " NS " id='a' id='b'/>",
-         "!XML parsing error at line 1, column 71: Attribute parsing error: the attribute 'id' is repeated"},
+         "!XML parsing error at line 1, column 71: Attribute parsing error: expected each attribute name once in a tag, found 'id' again"},
         {"<fo:block " NS "\n xmlnsq='1' xmlnsq='2'>",
-         "!XML parsing error at line 2, column 24: Attribute parsing error: the attribute 'xmlnsq' is repeated"},
+         "!XML parsing error at line 2, column 24: Attribute parsing error: expected each attribute name once in a tag, found 'xmlnsq' again"},
         {"<fo:block " NS " a=1>", "!XML parsing error at line 1, column 60: Attribute parsing error: "
                                   "expected a quoted value for the attribute 'a', found '1'"},
         {"<fo:block " NS "\nid='&nbsp;'>",
-         "!XML parsing error at line 2, column 13: Attribute value decode error: unknown entity reference "
-         "'&nbsp;' (only amp, lt, gt, quot and apos are predefined)"},
+         "!XML parsing error at line 2, column 13: Attribute value decode error: expected a reference to amp, "
+         "lt, gt, quot or apos, found '&nbsp;'"},
         // Foreign elements outside captured content: attributes are not read.
         {"<x a='1' a='2'/><y b=1/><fo:block " NS "/>", "block"},
         // Faults of the markup itself.
@@ -206,8 +206,8 @@ TEST(ReadFoDocument, TheFirstErrorWins) {
          "found the end tag 'fo:inline'"},
         {"<fo:block " NS ">\n<!-- open", "!XML parsing error at line 2, column 10: XML parsing error: "
                                          "expected '-->' to close the comment, found the end of the input"},
-        {"</fo:block>", "!XML parsing error at line 1, column 1: XML parsing error: found the end tag "
-                        "'fo:block' but no element is open"},
+        {"</fo:block>", "!XML parsing error at line 1, column 1: XML parsing error: expected a start tag or the "
+                        "end of the input (no element is open), found the end tag 'fo:block'"},
     };
     run_cases(cases);
 }

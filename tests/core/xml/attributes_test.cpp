@@ -44,7 +44,7 @@ TEST(XmlAttributes, ReadOnDemand) {
         {"<fo:a xml:lang='en' xmlns:fo='u' fo:b='&amp;'>", "xml:lang=[en] xmlns:fo=[u] fo:b=[&amp;] $"},
         {"<a x=''>", "x=[] $"},
         // Faults, each followed by what can still be read.
-        {"<a x='1' x='2' y='3'>", "x=[1] !the attribute 'x' is repeated y=[3] $"},
+        {"<a x='1' x='2' y='3'>", "x=[1] !expected each attribute name once in a tag, found 'x' again y=[3] $"},
         {"<a x=1 y='2'>", "!expected a quoted value for the attribute 'x', found '1' y=[2] $"},
         {"<a x y='2'>", "!expected '=' after the attribute name 'x', found 'y' $"},
         {"<a x>", "!expected '=' after the attribute name 'x', found the end of the tag $"},
@@ -76,7 +76,7 @@ TEST(XmlAttributes, RepeatedNameFoundAmongMany) {
         ++read;
     }
     EXPECT_EQ(read, 201);
-    EXPECT_EQ(fault, "the attribute 'n150' is repeated");
+    EXPECT_EQ(fault, "expected each attribute name once in a tag, found 'n150' again");
 
     // Reading again starts over and forgets the names seen before.
     AttributeReader again = parser.attributes();
@@ -107,15 +107,15 @@ TEST(XmlAttributes, Unescape) {
         {"&#65;&#x42;&#X43;&#x+44;&#0069;", "ABCDE"},
         {"&#x20AC;", "\xE2\x82\xAC"},
         {"&#x1F600;", "\xF0\x9F\x98\x80"},
-        {"&nbsp;", "!unknown entity reference '&nbsp;' (only amp, lt, gt, quot and apos are predefined)"},
-        {"&AMP;", "!unknown entity reference '&AMP;' (only amp, lt, gt, quot and apos are predefined)"},
-        {"&;", "!unknown entity reference '&;' (only amp, lt, gt, quot and apos are predefined)"},
-        {"a &amp b", "!the reference '&amp b' is not terminated by ';'"},
-        {"&#xD800;", "!invalid character reference '&#xD800;'"},
-        {"&#x110000;", "!invalid character reference '&#x110000;'"},
-        {"&#;", "!invalid character reference '&#;'"},
-        {"&#-1;", "!invalid character reference '&#-1;'"},
-        {"&#12a;", "!invalid character reference '&#12a;'"},
+        {"&nbsp;", "!expected a reference to amp, lt, gt, quot or apos, found '&nbsp;'"},
+        {"&AMP;", "!expected a reference to amp, lt, gt, quot or apos, found '&AMP;'"},
+        {"&;", "!expected a reference to amp, lt, gt, quot or apos, found '&;'"},
+        {"a &amp b", "!expected ';' to end the reference '&amp b', found the end of the value"},
+        {"&#xD800;", "!expected a character reference to a Unicode scalar value, found '&#xD800;'"},
+        {"&#x110000;", "!expected a character reference to a Unicode scalar value, found '&#x110000;'"},
+        {"&#;", "!expected a character reference to a Unicode scalar value, found '&#;'"},
+        {"&#-1;", "!expected a character reference to a Unicode scalar value, found '&#-1;'"},
+        {"&#12a;", "!expected a character reference to a Unicode scalar value, found '&#12a;'"},
     };
     for (const U& c : cases) {
         auto v = unescape_attribute_value(c.raw);

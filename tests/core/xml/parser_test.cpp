@@ -99,8 +99,8 @@ TEST(XmlParser, Errors) {
                      "found the end of the input"},
         {"<a\n<b>", "error 2:1 expected '>' to close the start tag 'a', found '<'"},
         {"<a></b>", "<a>error 1:4 expected the end tag 'a', found the end tag 'b'"},
-        {"<a></a></a>", "<a></a>error 1:8 found the end tag 'a' but no element is open"},
-        {"</a>", "error 1:1 found the end tag 'a' but no element is open"},
+        {"<a></a></a>", "<a></a>error 1:8 expected a start tag or the end of the input (no element is open), found the end tag 'a'"},
+        {"</a>", "error 1:1 expected a start tag or the end of the input (no element is open), found the end tag 'a'"},
         {"<a></a x>", "<a>error 1:8 expected '>' to close the end tag 'a', found 'x'"},
         {"<a></a", "<a>error 1:7 expected '>' to close the end tag 'a', found the end of the input"},
         {"<a></ a>", "<a>error 1:6 expected an element name after '</', found a space"},
@@ -130,7 +130,7 @@ TEST(XmlParser, ErrorRepeatsAndEndOfInputRepeats) {
     ASSERT_FALSE(broken.next());
     auto again = broken.next();
     ASSERT_FALSE(again);
-    EXPECT_EQ(again.error().message, "found the end tag 'a' but no element is open");
+    EXPECT_EQ(again.error().message, "expected a start tag or the end of the input (no element is open), found the end tag 'a'");
 
     Parser done("<a/>");
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(done.next());

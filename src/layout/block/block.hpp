@@ -1,0 +1,59 @@
+#pragma once
+// Blocks: one Block area a line high per block or block-container, holding
+// the pieces of its inline content.
+#include <optional>
+
+#include "core/tree/arena.hpp"
+#include "layout/area/area_tree.hpp"
+#include "layout/ids/id_registry.hpp"
+#include "layout/support/build_context.hpp"
+#include "layout/traits/font_size.hpp"
+#include "layout/traits/traits.hpp"
+#include "types/error.hpp"
+#include "types/length.hpp"
+
+namespace korvo {
+
+struct FootnoteQueue;
+
+// Lays out a block or block-container under `parent` at `y` within
+// `available_width`: x is the start-indent, y moves down by space-before, the
+// height is the line height (the font size, 12 pt when unset) whatever the
+// content. Nothing is built for other kinds (absent result). "Node {} not
+// found" for a node outside the tree.
+Result<std::optional<AreaId>> layout_block(const FoTree& tree, NodeId node, AreaTree& areas, AreaId parent,
+                                           Length y, Length available_width, IdRegistry& registry,
+                                           FontSizeMemo* memo = nullptr);
+
+// What a block reads from its property list before its area is placed.
+struct BlockSetup {
+    Traits traits;
+    Length space_before = 0;
+    Length start_indent = 0;
+    Length end_indent = 0;
+    Length text_indent = 0;
+    Keeps keeps;
+    BreakValue break_before = BreakValue::Auto;
+    BreakValue break_after = BreakValue::Auto;
+    std::int32_t widows = 2;
+    std::int32_t orphans = 2;
+    Length line_height = kDefaultFontSize;  // the font size, 12 pt when unset
+    std::uint8_t piece_align = 0;           // text-align, left when unset
+};
+BlockSetup read_block_setup(const PropertyList* list, FontSizeMemo* memo);
+
+// Creates the block area at the given place, builds its pieces and registers
+// its id. The footnotes met are laid out at once, or queued when `queue` is
+// given (for blocks inside footnote bodies).
+Result<AreaId> build_block(BuildContext& ctx, NodeId node, AreaId parent, const BlockSetup& setup, Length x,
+                           Length y, Length width, FootnoteQueue* queue);
+
+Result<std::optional<AreaId>> layout_block(BuildContext& ctx, NodeId node, AreaId parent, Length y,
+                                           Length available_width, FootnoteQueue* queue = nullptr);
+
+// Stacks the children of `container` into `into` with layout_block from y 0,
+// each below the previous one's line; returns the final y.
+Result<Length> stack_blocks(BuildContext& ctx, NodeId container, AreaId into, Length width,
+                            FootnoteQueue* queue = nullptr);
+
+}  // namespace korvo

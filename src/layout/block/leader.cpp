@@ -1,0 +1,45 @@
+#include "layout/block/leader.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "layout/support/build_context.hpp"
+#include "layout/support/property_reads.hpp"
+
+namespace korvo {
+
+std::uint64_t leader_dot_count(Length width, Length pattern_width) {
+    const double fit = std::floor((width / 1000.0) / (pattern_width / 1000.0));
+    std::uint64_t count = saturating_cast<std::uint64_t>(fit);
+    if (count == 0) count = 1;
+    // A narrow or zero pattern width would ask for unboundedly many dots.
+    const std::uint64_t points = width > 0 ? static_cast<std::uint64_t>(width) / 1000 : 0;
+    const std::uint64_t cap = std::clamp<std::uint64_t>(points, 1, kMaxLeaderDots);
+    return std::min(count, cap);
+}
+
+std::string leader_dots(std::uint64_t count) { return std::string(count, '.'); }
+
+Result<void> layout_leader(const PropertyList* properties, AreaTree& areas, AreaId parent, Length width,
+                           Length height, const Traits& traits) {
+    std::string pattern = read_string(properties, PropertyId::LeaderPattern).value_or("space");
+
+    Area area(AreaType::Leader);
+    area.width = width;
+    area.height = height;
+    area.traits = traits;
+    if (pattern == "dots") {
+        const Length pattern_width = length_or(properties, PropertyId::LeaderPatternWidth, 5000);
+        area.kind = AreaType::Text;
+        area.content = AreaContent::text(leader_dots(leader_dot_count(width, pattern_width)));
+    } else if (pattern == "rule") {
+        if (auto t = read_length(properties, PropertyId::RuleThickness)) area.traits.rule_thickness = *t;
+        if (auto s = read_string(properties, PropertyId::RuleStyle)) area.traits.rule_style = std::move(*s);
+    }
+    area.traits.leader_pattern = std::move(pattern);
+    auto id = push_child_area(areas, parent, std::move(area));
+    if (!id) return fail(std::move(id.error()));
+    return {};
+}
+
+}  // namespace korvo

@@ -1,0 +1,30 @@
+#pragma once
+// Leaders: a row of dots as text, or a rule or space as a Leader area,
+// always as wide as the block's line.
+#include <cstdint>
+#include <string>
+
+#include "core/properties/property_list.hpp"
+#include "layout/area/area_tree.hpp"
+#include "layout/traits/traits.hpp"
+#include "types/error.hpp"
+#include "types/length.hpp"
+
+namespace korvo {
+
+// No dot is narrower than a point and no line is wider than the 14400 pt
+// that a PDF page can hold, so a dot leader never holds more dots than that.
+inline constexpr std::uint64_t kMaxLeaderDots = 14400;
+
+// The number of dots of a dots leader `width` wide with the given pattern
+// width: whole patterns that fit, at least 1, at most one per point of the
+// width and never more than kMaxLeaderDots.
+std::uint64_t leader_dot_count(Length width, Length pattern_width);
+
+// `count` full stops.
+std::string leader_dots(std::uint64_t count);
+
+Result<void> layout_leader(const PropertyList* properties, AreaTree& areas, AreaId parent, Length width,
+                           Length height, const Traits& traits);
+
+}  // namespace korvo

@@ -1,0 +1,137 @@
+#include "layout/dispatch/layout.hpp"
+
+#include "layout/block/block.hpp"
+#include "layout/external_graphic.hpp"
+#include "layout/flow/flow.hpp"
+#include "layout/flow/floats.hpp"
+#include "layout/lists_tables.hpp"
+#include "layout/page/page_sequence.hpp"
+#include "layout/support/build_context.hpp"
+#include "layout/support/fo_access.hpp"
+#include "layout/support/property_reads.hpp"
+
+namespace korvo {
+namespace {
+
+constexpr Length kInch = 72000;
+
+bool passes_children_on(ElementKind k) { return k == ElementKind::Root || k == ElementKind::BlockContainer; }
+
+Result<std::optional<AreaId>> attach(AreaTree& areas, std::optional<AreaId> parent, Area area) {
+    if (!parent) return push_area(areas, std::move(area));
+    auto id = push_child_area(areas, *parent, std::move(area));
+    if (!id) return fail(std::move(id.error()));
+    return *id;
+}
+
+// A flow outside every page-sequence: a region of the default page's body,
+// filled exactly as a page's flow is.
+Result<std::optional<AreaId>> loose_flow(const LayoutEngine& engine, BuildContext& ctx, NodeId node,
+                                         std::optional<AreaId> parent) {
+    Area area(AreaType::RegionBody);
+    area.x = kInch;
+    area.y = kInch;
+    area.width = length_sub(engine.page_width, 2 * kInch);
+    area.height = length_sub(engine.page_height, 2 * kInch);
+    area.traits.color = read_color(fo::properties(ctx.tree, node), PropertyId::Color);
+    const Length width = area.width;
+    const Length height = area.height;
+    auto region = attach(ctx.areas, parent, std::move(area));
+    if (!region) return region;
+    if (auto r = layout_flow_content(ctx, node, **region, width, height); !r) return fail(std::move(r.error()));
+    return region;
+}
+
+// A float outside every flow: at (0, 0), as wide as float_width gives for
+// the default page's body.
+Result<std::optional<AreaId>> loose_float(const LayoutEngine& engine, BuildContext& ctx, NodeId node,
+                                          std::optional<AreaId> parent) {
+    const PropertyList* props = fo::properties(ctx.tree, node);
+    if (!float_side(props, true)) return std::nullopt;
+    Area area(AreaType::Float);
+    area.traits = traits_of(props, ctx.memo);
+    area.width = float_width(ctx.tree, node, length_sub(engine.page_width, 2 * kInch));
+    area.height = 1000;
+    auto id = attach(ctx.areas, parent, std::move(area));
+    if (!id) return id;
+    if (auto r = fill_float(ctx, node, **id); !r) return fail(std::move(r.error()));
+    return id;
+}
+
+Result<std::optional<AreaId>> build_one(const LayoutEngine& engine, BuildContext& ctx, NodeId node,
+                                        std::optional<AreaId> parent, MarkerMap& markers) {
+    const FoTree& tree = ctx.tree;
+    switch (fo::kind(tree, node)) {
+        case ElementKind::PageSequence: {
+            auto page = layout_page_sequence(engine, tree, node, ctx.areas, ctx.registry, markers, ctx.memo);
+            if (!page) return fail(std::move(page.error()));
+            return *page;
+        }
+        case ElementKind::Flow: return loose_flow(engine, ctx, node, parent);
+        case ElementKind::ListBlock: {
+            auto r = layout_list_block(engine, tree, node, ctx.areas, parent, ctx.registry);
+            if (!r) return fail(std::move(r.error()));
+            return std::optional<AreaId>(*r);
+        }
+        case ElementKind::Table: {
+            auto r = layout_table(engine, tree, node, ctx.areas, parent, ctx.registry);
+            if (!r) return fail(std::move(r.error()));
+            return std::optional<AreaId>(*r);
+        }
+        case ElementKind::ExternalGraphic: {
+            const auto* f = fo::fields<ExternalGraphicFields>(tree, node);
+            if (!parent || !f) return std::nullopt;
+            auto opt = [](const std::optional<std::string>& s) -> std::optional<std::string_view> {
+                if (!s) return std::nullopt;
+                return std::string_view(*s);
+            };
+            return layout_external_graphic(f->src, opt(f->content_width), opt(f->content_height), opt(f->scaling),
+                                           fo::properties(tree, node), ctx.areas, *parent);
+        }
+        case ElementKind::Float: return loose_float(engine, ctx, node, parent);
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+Result<std::optional<AreaId>> build_areas(const LayoutEngine& engine, const FoTree& tree, NodeId node,
+                                          AreaTree& areas, std::optional<AreaId> parent, IdRegistry& registry,
+                                          MarkerMap& markers, FontSizeMemo* memo) {
+    if (!fo::exists(tree, node)) return fo::node_not_found(node);
+    BuildContext ctx{tree, areas, registry, memo};
+    if (!passes_children_on(fo::kind(tree, node))) return build_one(engine, ctx, node, parent, markers);
+
+    // The root and block-containers only hand their children on; walk them
+    // in document order without recursion, however deeply they nest.
+    std::optional<ConversionError> error;
+    fo::walk_subtree(tree, node, [&](NodeId n) {
+        if (passes_children_on(fo::kind(tree, n))) return fo::Walk::Into;
+        if (auto r = build_one(engine, ctx, n, parent, markers); !r) {
+            error = std::move(r.error());
+            return fo::Walk::Stop;
+        }
+        return fo::Walk::Over;
+    });
+    if (error) return fail(std::move(*error));
+    return std::nullopt;
+}
+
+Result<AreaTree> layout(const LayoutEngine& engine, const FoTree& tree) {
+    AreaTree areas;
+    IdRegistry registry;
+    MarkerMap markers;
+    FontSizeMemo memo;
+    // Most nodes give at most one area (a block, a text run); reserving once
+    // spares the large area records repeated moves while the arena grows.
+    // Untouched capacity costs address space only.
+    areas.areas.reserve(tree.nodes.size());
+    if (!tree.nodes.empty()) {
+        auto r = build_areas(engine, tree, 0, areas, std::nullopt, registry, markers, &memo);
+        if (!r) return fail(std::move(r.error()));
+    }
+    resolve_citations(registry, areas);
+    return areas;
+}
+
+}  // namespace korvo

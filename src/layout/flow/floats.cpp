@@ -1,0 +1,157 @@
+#include "layout/flow/floats.hpp"
+
+#include <algorithm>
+
+#include "layout/block/block.hpp"
+#include "layout/support/fo_access.hpp"
+#include "layout/support/property_reads.hpp"
+
+namespace korvo {
+namespace {
+
+constexpr Length kEmptyFloatHeight = 50000;
+
+// Keyword codes of the float property's initial-value table.
+constexpr std::uint16_t kCodeEnd = 45;
+constexpr std::uint16_t kCodeLeft = 66;
+constexpr std::uint16_t kCodeRight = 96;
+constexpr std::uint16_t kCodeStart = 104;
+
+bool later_bottom(const FloatEntry& a, const FloatEntry& b) { return a.bottom > b.bottom; }
+
+std::optional<Length> positive_length(const PropertyList* list, PropertyId id) {
+    auto v = read_length(list, id);
+    if (v && *v > 0) return v;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void FloatList::add(FloatEntry e) {
+    if (heap_.empty()) {
+        max_bottom_ = e.bottom;
+        max_top_ = e.top;
+    } else {
+        max_bottom_ = std::max(max_bottom_, e.bottom);
+        max_top_ = std::max(max_top_, e.top);
+    }
+    width_sum_ = length_add(width_sum_, e.width);
+    heap_.push_back(e);
+    std::push_heap(heap_.begin(), heap_.end(), later_bottom);
+}
+
+void FloatList::remove_passed(Length y) {
+    while (!heap_.empty() && heap_.front().bottom <= y) {
+        std::pop_heap(heap_.begin(), heap_.end(), later_bottom);
+        width_sum_ = length_sub(width_sum_, heap_.back().width);
+        heap_.pop_back();
+    }
+    if (heap_.empty()) width_sum_ = 0;
+}
+
+Length FloatList::intrusion(Length y) const {
+    if (heap_.empty()) return 0;
+    // Usual case: every float left spans y.
+    if (heap_.front().bottom > y && max_top_ <= y) return width_sum_;
+    if (max_bottom_ <= y) return 0;
+    Length sum = 0;
+    for (const FloatEntry& e : heap_)
+        if (e.top <= y && y < e.bottom) sum = length_add(sum, e.width);
+    return sum;
+}
+
+std::optional<Length> FloatList::max_bottom() const {
+    if (heap_.empty()) return std::nullopt;
+    return max_bottom_;
+}
+
+std::optional<FloatSide> float_side(const PropertyList* list, bool odd_page) {
+    auto v = read_property(list, PropertyId::Float);
+    if (!v) return std::nullopt;
+    if (v->is(PropertyValue::Kind::String)) {
+        std::string_view s = v->text();
+        if (s == "left" || s == "start") return FloatSide::Left;
+        if (s == "right" || s == "end") return FloatSide::Right;
+        if (s == "inside") return odd_page ? FloatSide::Left : FloatSide::Right;
+        if (s == "outside") return odd_page ? FloatSide::Right : FloatSide::Left;
+        return std::nullopt;
+    }
+    if (v->is(PropertyValue::Kind::Enum)) {
+        switch (v->enum_code()) {
+            case kCodeLeft:
+            case kCodeStart: return FloatSide::Left;
+            case kCodeRight:
+            case kCodeEnd: return FloatSide::Right;
+            default: return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+Length clear_position(const FloatLists& lists, ClearValue clear, Length y) {
+    auto beyond = [y](const FloatList& list, Length current) {
+        auto b = list.max_bottom();
+        return b && *b > current ? *b : current;
+    };
+    switch (clear) {
+        case ClearValue::Left:
+        case ClearValue::Start: return beyond(lists.left, y);
+        case ClearValue::Right:
+        case ClearValue::End: return beyond(lists.right, y);
+        case ClearValue::Both: return beyond(lists.right, beyond(lists.left, y));
+        case ClearValue::None: break;
+    }
+    return y;
+}
+
+Length float_width(const FoTree& tree, NodeId float_node, Length available_width) {
+    if (fo::exists(tree, float_node)) {
+        for (auto c = fo::first_child(tree, float_node); c; c = fo::next_sibling(tree, *c)) {
+            const PropertyList* props = fo::properties(tree, *c);
+            if (!props) continue;
+            if (auto w = positive_length(props, PropertyId::Width)) return *w;
+            if (auto w = positive_length(props, PropertyId::InlineProgressionDimension)) return *w;
+            if (fo::kind(tree, *c) == ElementKind::ExternalGraphic) {
+                if (auto w = positive_length(props, PropertyId::ContentWidth)) return *w;
+            }
+        }
+    }
+    return length_div(available_width, 3);
+}
+
+Result<void> fill_float(BuildContext& ctx, NodeId float_node, AreaId float_area) {
+    auto y = stack_blocks(ctx, float_node, float_area, ctx.areas[float_area].width);
+    if (!y) return fail(std::move(y.error()));
+    ctx.areas[float_area].height = *y > 0 ? *y : kEmptyFloatHeight;
+    return {};
+}
+
+Result<std::optional<AreaId>> layout_float(BuildContext& ctx, NodeId float_node, AreaId region, Length y,
+                                           Length available_width, bool odd_page, FloatLists& lists) {
+    const FoTree& tree = ctx.tree;
+    if (!fo::exists(tree, float_node)) return fo::node_not_found(float_node);
+    if (fo::kind(tree, float_node) != ElementKind::Float) return std::nullopt;
+    const PropertyList* props = fo::properties(tree, float_node);
+    auto side = float_side(props, odd_page);
+    if (!side) return std::nullopt;
+
+    const Length w = float_width(tree, float_node, available_width);
+    FloatList& list = *side == FloatSide::Left ? lists.left : lists.right;
+    const Length x = *side == FloatSide::Left
+                         ? list.intrusion(y)
+                         : length_sub(length_sub(available_width, list.intrusion(y)), w);
+
+    Area area(AreaType::Float);
+    area.x = x;
+    area.y = y;
+    area.width = w;
+    area.traits = traits_of(props, ctx.memo);
+    auto id = push_child_area(ctx.areas, region, std::move(area));
+    if (!id) return fail(std::move(id.error()));
+    if (auto r = fill_float(ctx, float_node, *id); !r) return fail(std::move(r.error()));
+
+    list.add({y, length_add(y, ctx.areas[*id].height), w});
+    return *id;
+}
+
+}  // namespace korvo

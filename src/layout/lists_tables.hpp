@@ -1,0 +1,21 @@
+#pragma once
+// List blocks and tables laid out where they stand outside every
+// page-sequence, as areas that no page holds.
+#include <optional>
+
+#include "core/tree/arena.hpp"
+#include "layout/area/area_tree.hpp"
+#include "layout/engine/layout_engine.hpp"
+#include "layout/ids/id_registry.hpp"
+#include "types/error.hpp"
+
+namespace korvo {
+
+Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, const FoTree& tree, NodeId node,
+                                                AreaTree& areas, std::optional<AreaId> parent,
+                                                IdRegistry& registry);
+
+Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, const FoTree& tree, NodeId node,
+                                           AreaTree& areas, std::optional<AreaId> parent, IdRegistry& registry);
+
+}  // namespace korvo

@@ -1,0 +1,30 @@
+#pragma once
+// The page size and the five region rectangles of a page-sequence's page.
+#include <string_view>
+
+#include "core/tree/arena.hpp"
+#include "layout/area/area_tree.hpp"
+#include "types/length.hpp"
+
+namespace korvo {
+
+struct PageGeometry {
+    Rect before;
+    Rect after;
+    Rect start;
+    Rect end;
+    Rect body;
+    Length page_width = 0;
+    Length page_height = 0;
+    friend bool operator==(const PageGeometry&, const PageGeometry&) = default;
+};
+
+// Finds the simple-page-master named `master_reference` among the
+// layout-master-sets under node 0 (nothing else is consulted) and places the
+// regions from its margins, the region extents and the region-body's margins.
+// Without a master the page has the default size, zero-sized edge regions
+// and a body inset by 1 in on every side. Never fails.
+PageGeometry resolve_page_master(Length default_width, Length default_height, const FoTree& tree,
+                                 std::string_view master_reference);
+
+}  // namespace korvo

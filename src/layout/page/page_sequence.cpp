@@ -1,0 +1,74 @@
+#include "layout/page/page_sequence.hpp"
+
+#include <array>
+#include <optional>
+
+#include "layout/flow/flow.hpp"
+#include "layout/footnote/footnote.hpp"
+#include "layout/page/page_master.hpp"
+#include "layout/static_content/static_content.hpp"
+#include "layout/support/fo_access.hpp"
+#include "layout/support/property_reads.hpp"
+
+namespace korvo {
+namespace {
+
+// The edge regions in the order their static content is laid out.
+enum Edge { kBefore, kAfter, kStart, kEnd, kEdgeCount };
+
+std::optional<Edge> edge_of(std::string_view flow_name) {
+    if (flow_name == "xsl-region-before") return kBefore;
+    if (flow_name == "xsl-region-after") return kAfter;
+    if (flow_name == "xsl-region-start") return kStart;
+    if (flow_name == "xsl-region-end") return kEnd;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result<AreaId> layout_page_sequence(const LayoutEngine& engine, const FoTree& tree, NodeId node, AreaTree& areas,
+                                    IdRegistry& registry, MarkerMap& markers, FontSizeMemo* memo) {
+    const auto* seq = fo::fields<PageSequenceFields>(tree, node);
+    const PageGeometry g = resolve_page_master(engine.page_width, engine.page_height, tree,
+                                               seq ? std::string_view(seq->master_reference) : std::string_view());
+
+    Area page_area(AreaType::Page);
+    page_area.width = g.page_width;
+    page_area.height = g.page_height;
+    page_area.traits.background_color = read_color(fo::properties(tree, node), PropertyId::BackgroundColor);
+    const AreaId page = push_area(areas, std::move(page_area));
+    if (const std::string* id = fo::id_of(tree, node)) register_id(registry, *id, page);
+
+    std::optional<NodeId> flow;
+    std::array<std::optional<NodeId>, kEdgeCount> edges{};
+    for (auto c = fo::first_child(tree, node); c; c = fo::next_sibling(tree, *c)) {
+        const ElementKind kind = fo::kind(tree, *c);
+        if (kind == ElementKind::Flow) {
+            flow = *c;
+        } else if (kind == ElementKind::StaticContent) {
+            const auto* f = fo::fields<FlowFields>(tree, *c);
+            if (auto edge = f ? edge_of(f->flow_name) : std::nullopt) edges[*edge] = *c;
+        }
+    }
+
+    markers.clear();
+    if (flow) collect_markers(tree, *flow, markers);
+
+    const std::array<Rect, kEdgeCount> rects{g.before, g.after, g.start, g.end};
+    const std::array<AreaType, kEdgeCount> kinds{AreaType::RegionBefore, AreaType::RegionAfter, AreaType::RegionStart,
+                                                 AreaType::RegionEnd};
+    for (int e = 0; e < kEdgeCount; ++e) {
+        if (!edges[e]) continue;
+        auto r = layout_static_content(tree, *edges[e], areas, page, rects[e], kinds[e], registry, markers, memo);
+        if (!r) return fail(std::move(r.error()));
+    }
+    if (flow) {
+        if (auto r = layout_flow(tree, *flow, areas, page, g.body, registry, memo); !r) return fail(std::move(r.error()));
+    }
+    if (auto r = place_footnotes(areas, page, g.body); !r) return fail(std::move(r.error()));
+
+    ++registry.page_number;
+    return page;
+}
+
+}  // namespace korvo

@@ -1,0 +1,20 @@
+#pragma once
+// One page per page-sequence: the page area, then its static content, its
+// flow and its footnotes, in that order.
+#include "core/tree/arena.hpp"
+#include "layout/area/area_tree.hpp"
+#include "layout/engine/layout_engine.hpp"
+#include "layout/ids/id_registry.hpp"
+#include "layout/static_content/markers.hpp"
+#include "layout/traits/font_size.hpp"
+#include "types/error.hpp"
+
+namespace korvo {
+
+// Builds the page of the page-sequence `node` (which must exist and be a
+// page-sequence) and gives its area; the page has no parent. The registry's
+// page number grows by one when the page is done.
+Result<AreaId> layout_page_sequence(const LayoutEngine& engine, const FoTree& tree, NodeId node, AreaTree& areas,
+                                    IdRegistry& registry, MarkerMap& markers, FontSizeMemo* memo = nullptr);
+
+}  // namespace korvo

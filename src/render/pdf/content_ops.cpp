@@ -1,0 +1,276 @@
+#include "render/pdf/content_ops.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "render/pdf/syntax.hpp"
+#include "types/number_format.hpp"
+
+namespace korvo {
+namespace {
+
+// Control-point factor of a quarter circle drawn as one cubic Bezier curve.
+constexpr double kCircleFactor = 0.552284749831;
+
+// Drops the sign of a fixed-form text that denotes zero ("-0.000", which
+// negative zero and small negative values round to).
+void append_unsigned_zero_fixed(std::string& out, double v, int decimals) {
+    const std::size_t start = out.size();
+    append_pdf_fixed(out, v, decimals);
+    if (out.size() > start && out[start] == '-' &&
+        out.find_first_not_of("0.", start + 1) == std::string::npos) {
+        out.erase(start, 1);
+    }
+}
+
+void append_number(std::string& out, Length millipoints) {
+    append_content_fixed(out, millipoints_to_points(millipoints));
+}
+
+void append_component(std::string& out, std::uint8_t byte) {
+    append_content_fixed(out, static_cast<double>(byte) / 255.0);
+}
+
+void write_color(std::string& out, Color c, std::string_view op) {
+    append_component(out, c.r);
+    out += ' ';
+    append_component(out, c.g);
+    out += ' ';
+    append_component(out, c.b);
+    out += ' ';
+    out += op;
+    out += '\n';
+}
+
+void append_point(std::string& out, double x, double y) {
+    append_content_fixed(out, x);
+    out += ' ';
+    append_content_fixed(out, y);
+    out += ' ';
+}
+
+void append_resource_name(std::string& out, std::string_view prefix, std::size_t index) {
+    std::string name(prefix);
+    append_uint(name, index);
+    append_pdf_name(out, name);
+}
+
+bool side_drawn(Length width, BorderStyle style, Color color) {
+    return width > 0 && style != BorderStyle::None && style != BorderStyle::Hidden && color.a != 0;
+}
+
+void write_solid_dash(std::string& out) { write_dash_pattern(out, {}, 0.0); }
+
+}  // namespace
+
+void append_content_fixed(std::string& out, double v) { append_unsigned_zero_fixed(out, v, 3); }
+
+void append_content_spacing(std::string& out, double v) { append_unsigned_zero_fixed(out, v, 4); }
+
+void append_content_shortest(std::string& out, double v) {
+    // Adding +0 turns -0 into +0 and leaves every other value as it is.
+    append_pdf_float(out, v + 0.0);
+}
+
+void write_clip_rect(std::string& out, const PdfBox& box) {
+    out += "q\n";
+    append_number(out, box.x);
+    out += ' ';
+    append_number(out, box.y);
+    out += ' ';
+    append_number(out, box.w);
+    out += ' ';
+    append_number(out, box.h);
+    out += " re W n\n";
+}
+
+void write_restore_state(std::string& out) { out += "Q\n"; }
+
+void write_select_gstate(std::string& out, std::size_t index) {
+    out += "q\n";
+    append_resource_name(out, "GS", index);
+    out += " gs\n";
+}
+
+void write_fill_color(std::string& out, Color c) { write_color(out, c, "rg"); }
+
+void write_stroke_color(std::string& out, Color c) { write_color(out, c, "RG"); }
+
+void write_line_width(std::string& out, Length width) {
+    append_number(out, width);
+    out += " w\n";
+}
+
+void write_dash_pattern(std::string& out, std::span<const double> elements, double phase) {
+    out += '[';
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (i > 0) out += ' ';
+        append_content_fixed(out, elements[i]);
+    }
+    out += "] ";
+    append_content_fixed(out, phase);
+    out += " d\n";
+}
+
+void set_border_dash(std::string& out, BorderStyle style) {
+    static constexpr std::array<double, 2> kDashed{6.0, 3.0};
+    static constexpr std::array<double, 2> kDotted{1.0, 2.0};
+    switch (style) {
+        case BorderStyle::Dashed: write_dash_pattern(out, kDashed, 0.0); break;
+        case BorderStyle::Dotted: write_dash_pattern(out, kDotted, 0.0); break;
+        default: write_solid_dash(out); break;
+    }
+}
+
+void write_line_segment(std::string& out, Length x1, Length y1, Length x2, Length y2) {
+    append_number(out, x1);
+    out += ' ';
+    append_number(out, y1);
+    out += " m ";
+    append_number(out, x2);
+    out += ' ';
+    append_number(out, y2);
+    out += " l S\n";
+}
+
+void write_rounded_rect_path(std::string& out, const PdfBox& box, const CornerRadii& radii, PathMode mode) {
+    const double x = millipoints_to_points(box.x);
+    const double y = millipoints_to_points(box.y);
+    const double w = millipoints_to_points(box.w);
+    const double h = millipoints_to_points(box.h);
+    auto clamp = [&](Length r) { return std::min({millipoints_to_points(r), w / 2.0, h / 2.0}); };
+    const double tl = clamp(radii.top_left);
+    const double tr = clamp(radii.top_right);
+    const double br = clamp(radii.bottom_right);
+    const double bl = clamp(radii.bottom_left);
+    const double k = kCircleFactor;
+
+    append_point(out, x + bl, y);
+    out += "m ";
+    append_point(out, x + w - br, y);
+    out += "l ";
+    if (br > 0) {
+        append_point(out, x + w - br + k * br, y);
+        append_point(out, x + w, y + br - k * br);
+        append_point(out, x + w, y + br);
+        out += "c ";
+    }
+    append_point(out, x + w, y + h - tr);
+    out += "l ";
+    if (tr > 0) {
+        append_point(out, x + w, y + h - tr + k * tr);
+        append_point(out, x + w - tr + k * tr, y + h);
+        append_point(out, x + w - tr, y + h);
+        out += "c ";
+    }
+    append_point(out, x + tl, y + h);
+    out += "l ";
+    if (tl > 0) {
+        append_point(out, x + tl - k * tl, y + h);
+        append_point(out, x, y + h - tl + k * tl);
+        append_point(out, x, y + h - tl);
+        out += "c ";
+    }
+    append_point(out, x, y + bl);
+    out += "l ";
+    if (bl > 0) {
+        append_point(out, x, y + bl - k * bl);
+        append_point(out, x + bl - k * bl, y);
+        append_point(out, x + bl, y);
+        out += "c ";
+    }
+    out += mode == PathMode::Fill ? "f\n" : "S\n";
+}
+
+void write_fill_rect(std::string& out, const PdfBox& box, const std::optional<CornerRadii>& radii) {
+    if (radii) {
+        write_rounded_rect_path(out, box, *radii, PathMode::Fill);
+        return;
+    }
+    append_number(out, box.x);
+    out += ' ';
+    append_number(out, box.y);
+    out += ' ';
+    append_number(out, box.w);
+    out += ' ';
+    append_number(out, box.h);
+    out += " re f\n";
+}
+
+void write_borders(std::string& out, const PdfBox& box, const Sides<Length>& widths, const Sides<Color>& colors,
+                   const Sides<BorderStyle>& styles, const std::optional<CornerRadii>& radii) {
+    const bool uniform = widths.top > 0 && widths.top == widths.right && widths.top == widths.bottom &&
+                         widths.top == widths.left && styles.top == styles.right && styles.top == styles.bottom &&
+                         styles.top == styles.left && colors.top == colors.right && colors.top == colors.bottom &&
+                         colors.top == colors.left;
+    if (radii && uniform) {
+        if (!side_drawn(widths.top, styles.top, colors.top)) return;
+        write_stroke_color(out, colors.top);
+        write_line_width(out, widths.top);
+        set_border_dash(out, styles.top);
+        write_rounded_rect_path(out, box, *radii, PathMode::Stroke);
+        write_solid_dash(out);
+        return;
+    }
+
+    const Length left = box.x;
+    const Length bottom = box.y;
+    const Length right = length_add(box.x, box.w);
+    const Length top = length_add(box.y, box.h);
+    auto side = [&](Length width, Color color, BorderStyle style, Length x1, Length y1, Length x2, Length y2) {
+        if (!side_drawn(width, style, color)) return;
+        write_stroke_color(out, color);
+        write_line_width(out, width);
+        set_border_dash(out, style);
+        write_line_segment(out, x1, y1, x2, y2);
+        write_solid_dash(out);
+    };
+    side(widths.top, colors.top, styles.top, left, top, right, top);
+    side(widths.right, colors.right, styles.right, right, bottom, right, top);
+    side(widths.bottom, colors.bottom, styles.bottom, left, bottom, right, bottom);
+    side(widths.left, colors.left, styles.left, left, bottom, left, top);
+}
+
+std::string format_text_spacing(std::optional<Length> letter_spacing, std::optional<Length> word_spacing) {
+    std::string out;
+    // Above 0.0001 pt in magnitude, which every non-zero millipoint count is.
+    if (letter_spacing && *letter_spacing != 0) {
+        append_content_spacing(out, millipoints_to_points(*letter_spacing));
+        out += " Tc\n";
+    }
+    if (word_spacing && *word_spacing != 0) {
+        append_content_spacing(out, millipoints_to_points(*word_spacing));
+        out += " Tw\n";
+    }
+    return out;
+}
+
+void write_text_object(std::string& out, std::string_view text, Length font_size, std::string_view spacing,
+                       Length x, Length baseline) {
+    out += "BT\n/F1 ";
+    append_content_shortest(out, millipoints_to_points(font_size));
+    out += " Tf\n";
+    out += spacing;
+    append_content_shortest(out, millipoints_to_points(x));
+    out += ' ';
+    append_content_shortest(out, millipoints_to_points(baseline));
+    out += " Td\n(";
+    append_escaped_pdf_string(out, text);
+    out += ") Tj\nET\n";
+}
+
+void write_image_placement(std::string& out, const PdfBox& box, std::size_t index) {
+    out += "q\n";
+    append_number(out, box.w);
+    out += " 0 0 ";
+    append_number(out, box.h);
+    out += ' ';
+    append_number(out, box.x);
+    out += ' ';
+    append_number(out, box.y);
+    out += " cm\n";
+    append_resource_name(out, "Im", index);
+    out += " Do\nQ\n";
+}
+
+}  // namespace korvo

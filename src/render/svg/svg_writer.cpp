@@ -1,0 +1,402 @@
+#include "render/svg/svg_writer.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "render/image/image_info.hpp"
+#include "render/svg/base64.hpp"
+#include "types/number_format.hpp"
+#include "types/text.hpp"
+#include "types/unicode.hpp"
+
+namespace korvo {
+
+namespace {
+
+constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
+constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
+constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+constexpr Color kBlack{0, 0, 0, 255};
+
+void append_length_number(std::string& out, Length v) { append_float_display(out, static_cast<double>(v) / 1000.0); }
+
+// ` name="value"` with the value already in its final form.
+void attr(std::string& out, std::string_view name, std::string_view value) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    out += value;
+    out += '"';
+}
+
+void attr_length(std::string& out, std::string_view name, Length v) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    append_length_number(out, v);
+    out += '"';
+}
+
+void attr_color(std::string& out, std::string_view name, Color c) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += ' ';
+    out += name;
+    out += "=\"#";
+    for (std::uint8_t byte : {c.r, c.g, c.b}) {
+        out += kHex[byte >> 4];
+        out += kHex[byte & 15];
+    }
+    out += '"';
+}
+
+void attr_opacity(std::string& out, std::optional<double> opacity) {
+    if (!opacity || !(std::fabs(*opacity - 1.0) > std::numeric_limits<double>::epsilon())) return;
+    out += " opacity=\"";
+    append_float_display(out, *opacity);
+    out += '"';
+}
+
+bool is_xml_char(char32_t c) {
+    if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
+    return c != 0xFFFE && c != 0xFFFF;
+}
+
+void add_clip(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
+    std::string e = "<g clip-path=\"url(#clip-";
+    append_length_number(e, ax);
+    e += '-';
+    append_length_number(e, ay);
+    e += ")\"><defs><clipPath id=\"clip-";
+    append_length_number(e, ax);
+    e += '-';
+    append_length_number(e, ay);
+    e += "\"><rect";
+    attr_length(e, "x", ax);
+    attr_length(e, "y", ay);
+    attr_length(e, "width", c.width);
+    attr_length(e, "height", c.height);
+    e += "/></clipPath></defs>";
+    page.elements.push_back(std::move(e));
+}
+
+void add_background(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
+    const Traits& t = c.traits;
+    if (!t.background_color || t.background_color->a == 0) return;
+    std::string e = "<rect";
+    attr_length(e, "x", ax);
+    attr_length(e, "y", ay);
+    attr_length(e, "width", c.width);
+    attr_length(e, "height", c.height);
+    attr_color(e, "fill", *t.background_color);
+    attr_opacity(e, t.opacity);
+    if (t.border_radii && t.border_radii->top_left > 0) attr_length(e, "rx", t.border_radii->top_left);
+    e += " />";
+    page.elements.push_back(std::move(e));
+}
+
+// Leader areas, and text areas that carry a leader pattern.
+void add_rule(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
+    const Traits& t = c.traits;
+    if (t.leader_pattern != "rule") return;
+    const Length thickness = t.rule_thickness.value_or(500);
+    const Color color = t.color.value_or(kBlack);
+    if (color.a == 0) return;
+    const Length y = length_add(length_add(ay, thickness / 2), length_sub(c.height, thickness) / 2);
+    std::string e = "<line";
+    attr_length(e, "x1", ax);
+    attr_length(e, "y1", y);
+    attr_length(e, "x2", length_add(ax, c.width));
+    attr_length(e, "y2", y);
+    attr_color(e, "stroke", color);
+    attr_length(e, "stroke-width", thickness);
+    if (t.rule_style == "dashed") {
+        attr(e, "stroke-dasharray", "5,5");
+    } else if (t.rule_style == "dotted") {
+        attr(e, "stroke-dasharray", "2,2");
+    }
+    e += " />";
+    page.elements.push_back(std::move(e));
+}
+
+void add_text(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
+    const std::string* text = c.content.as_text();
+    if (!text) return;
+    const Traits& t = c.traits;
+    const Length size = t.font_size.value_or(kDefaultFontSize);
+    const Color color = t.color.value_or(kBlack);
+    if (color.a == 0) return;
+    std::string e = "<text";
+    attr_length(e, "x", ax);
+    attr_length(e, "y", length_add(ay, size));
+    attr_length(e, "font-size", size);
+    attr_color(e, "fill", color);
+    if (t.font_family && !t.font_family->empty()) attr(e, "font-family", escape_xml(*t.font_family));
+    if (t.font_weight && *t.font_weight != 400) {
+        e += " font-weight=\"";
+        append_uint(e, *t.font_weight);
+        e += '"';
+    }
+    if (t.font_style == 1 || t.font_style == 2) attr(e, "font-style", "italic");
+    if (t.text_decoration) {
+        std::string names;
+        const TextDecoration& d = *t.text_decoration;
+        for (auto [set, name] : {std::pair{d.underline, "underline"}, std::pair{d.overline, "overline"},
+                                 std::pair{d.line_through, "line-through"}}) {
+            if (!set) continue;
+            if (!names.empty()) names += ' ';
+            names += name;
+        }
+        if (!names.empty()) attr(e, "text-decoration", names);
+    }
+    e += '>';
+    append_escaped_xml(e, *text);
+    e += "</text>";
+    page.elements.push_back(std::move(e));
+}
+
+void add_image(SvgPageBuffer& page, Length ax, Length ay, const Area& c, const std::string& href) {
+    std::string e = "<image";
+    attr_length(e, "x", ax);
+    attr_length(e, "y", ay);
+    attr_length(e, "width", c.width);
+    attr_length(e, "height", c.height);
+    attr(e, "href", href);
+    e += " />";
+    page.elements.push_back(std::move(e));
+}
+
+// The lines of a page document that go inside its group of the multi-page frame.
+void append_page_body(std::string& out, std::string_view doc) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < doc.size()) {
+        std::size_t end = doc.find('\n', start);
+        std::string_view line = doc.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    std::size_t first = 0;
+    std::size_t last = lines.size();
+    if (first < last && lines[first].starts_with("<?xml")) ++first;
+    if (first < last && trim_white_space(lines[first]).starts_with("<svg")) ++first;
+    if (first < last && trim_white_space(lines[last - 1]) == "</svg>") --last;
+    for (std::size_t i = first; i < last; ++i) {
+        out += "    ";
+        out += lines[i];
+        out += '\n';
+    }
+}
+
+}  // namespace
+
+void append_escaped_xml(std::string& out, std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const unsigned char b = static_cast<unsigned char>(text[pos]);
+        switch (b) {
+            case '&': out += "&amp;"; ++pos; continue;
+            case '<': out += "&lt;"; ++pos; continue;
+            case '>': out += "&gt;"; ++pos; continue;
+            case '"': out += "&quot;"; ++pos; continue;
+            case '\'': out += "&apos;"; ++pos; continue;
+            default: break;
+        }
+        if (b < 0x80) {
+            if (is_xml_char(b)) {
+                out += static_cast<char>(b);
+            } else {
+                append_utf8(out, 0xFFFD);
+            }
+            ++pos;
+            continue;
+        }
+        Utf8Char ch = decode_utf8(text, pos);
+        if (ch.valid && !is_xml_char(ch.code_point)) {
+            append_utf8(out, 0xFFFD);
+        } else {
+            out.append(text.substr(pos, ch.length));
+        }
+        pos += ch.length;
+    }
+}
+
+std::string escape_xml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    append_escaped_xml(out, text);
+    return out;
+}
+
+void write_svg_borders(SvgPageBuffer& page, Length x, Length y, Length width, Length height,
+                       const Sides<Length>& widths, const Sides<Color>& colors, const Sides<BorderStyle>& styles,
+                       std::optional<double> opacity) {
+    struct Side {
+        Length w;
+        Color color;
+        BorderStyle style;
+        Length rx, ry, rw, rh;
+    };
+    const Side sides[] = {
+        {widths.top, colors.top, styles.top, x, y, width, widths.top},
+        {widths.right, colors.right, styles.right, length_sub(length_add(x, width), widths.right), y, widths.right,
+         height},
+        {widths.bottom, colors.bottom, styles.bottom, x, length_sub(length_add(y, height), widths.bottom), width,
+         widths.bottom},
+        {widths.left, colors.left, styles.left, x, y, widths.left, height},
+    };
+    for (const Side& s : sides) {
+        if (s.w <= 0 || s.style == BorderStyle::None || s.style == BorderStyle::Hidden || s.color.a == 0) continue;
+        std::string e = "<rect";
+        attr_length(e, "x", s.rx);
+        attr_length(e, "y", s.ry);
+        attr_length(e, "width", s.rw);
+        attr_length(e, "height", s.rh);
+        attr_color(e, "fill", s.color);
+        attr(e, "stroke", "none");
+        attr_opacity(e, opacity);
+        e += " />";
+        page.elements.push_back(std::move(e));
+    }
+}
+
+Result<void> write_svg_children(const AreaTree& tree, AreaId parent, SvgPageBuffer& page, Length px, Length py,
+                                const ImageHrefs& image_hrefs) {
+    if (parent >= tree.size()) return {};
+    struct Frame {
+        Length ax;
+        Length ay;
+        std::optional<AreaId> next;
+        bool close_clip;
+    };
+    std::vector<Frame> stack;
+    stack.push_back(Frame{px, py, tree[parent].first_child, false});
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (!top.next || *top.next >= tree.size()) {
+            const bool close = top.close_clip;
+            stack.pop_back();
+            if (close) page.elements.emplace_back("</g>");
+            continue;
+        }
+        const AreaId id = *top.next;
+        const Area& c = tree[id];
+        top.next = c.next_sibling;
+        const Length ax = length_add(top.ax, c.x);
+        const Length ay = length_add(top.ay, c.y);
+        const Traits& t = c.traits;
+
+        const bool clip = t.overflow == 1 || t.overflow == 2;
+        if (clip) add_clip(page, ax, ay, c);
+        add_background(page, ax, ay, c);
+        if (t.border_colors && t.border_widths && t.border_styles) {
+            write_svg_borders(page, ax, ay, c.width, c.height, *t.border_widths, *t.border_colors, *t.border_styles,
+                              t.opacity);
+        }
+
+        bool descend = true;
+        switch (c.kind) {
+            case AreaType::Leader:
+                if (t.leader_pattern) {
+                    add_rule(page, ax, ay, c);
+                    descend = false;
+                }
+                break;
+            case AreaType::Text:
+                if (t.leader_pattern) {
+                    add_rule(page, ax, ay, c);
+                } else {
+                    add_text(page, ax, ay, c);
+                }
+                descend = false;
+                break;
+            case AreaType::Image:
+                if (auto it = image_hrefs.find(id); it != image_hrefs.end()) add_image(page, ax, ay, c, it->second);
+                break;
+            default:
+                break;
+        }
+        if (descend) {
+            stack.push_back(Frame{ax, ay, c.first_child, clip});  // `top` is not used after this
+        } else if (clip) {
+            page.elements.emplace_back("</g>");
+        }
+    }
+    return {};
+}
+
+Result<ImageHrefs> collect_image_hrefs(const AreaTree& tree) {
+    ImageHrefs hrefs;
+    for (AreaId id = 0; id < tree.size(); ++id) {
+        const Area& a = tree[id];
+        if (a.kind != AreaType::Image) continue;
+        const std::vector<std::uint8_t>* bytes = a.content.as_image();
+        if (!bytes) continue;
+        Result<ImageInfo> info = read_image_info(*bytes);
+        if (!info) return fail(std::move(info.error()));
+        std::string uri = info->format == ImageFormat::Png ? "data:image/png;base64," : "data:image/jpeg;base64,";
+        append_base64(uri, *bytes);
+        hrefs.emplace(id, std::move(uri));
+    }
+    return hrefs;
+}
+
+Result<std::string> render_svg(const AreaTree& tree) {
+    Result<ImageHrefs> hrefs = collect_image_hrefs(tree);
+    if (!hrefs) return fail(std::move(hrefs.error()));
+
+    std::vector<std::string> pages;
+    for (AreaId id = 0; id < tree.size(); ++id) {
+        const Area& page = tree[id];
+        if (page.kind != AreaType::Page) continue;
+        SvgPageBuffer buffer;
+        if (Result<void> r = write_svg_children(tree, id, buffer, 0, 0, *hrefs); !r) return fail(std::move(r.error()));
+        std::string doc = "<svg";
+        attr(doc, "xmlns", kSvgNamespace);
+        attr(doc, "xmlns:xlink", kXlinkNamespace);
+        attr_length(doc, "width", page.width);
+        attr_length(doc, "height", page.height);
+        std::string view_box = "0 0 ";
+        append_length_number(view_box, page.width);
+        view_box += ' ';
+        append_length_number(view_box, page.height);
+        attr(doc, "viewBox", view_box);
+        doc += ">\n";
+        for (const std::string& e : buffer.elements) {
+            doc += "  ";
+            doc += e;
+            doc += '\n';
+        }
+        doc += "</svg>";
+        pages.push_back(std::move(doc));
+    }
+
+    std::string out(kXmlDeclaration);
+    if (pages.empty()) {
+        out += "<svg";
+        attr(out, "xmlns", kSvgNamespace);
+        out += "/>";
+        return out;
+    }
+    out += '\n';
+    if (pages.size() == 1) {
+        out += pages.front();
+        return out;
+    }
+    out += "<svg";
+    attr(out, "xmlns", kSvgNamespace);
+    attr(out, "xmlns:xlink", kXlinkNamespace);
+    out += ">\n";
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        out += "  <g id=\"page-";
+        append_uint(out, k + 1);
+        out += "\">\n";
+        append_page_body(out, pages[k]);
+        out += "  </g>\n";
+    }
+    out += "</svg>\n";
+    return out;
+}
+
+}  // namespace korvo

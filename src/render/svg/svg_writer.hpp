@@ -1,0 +1,48 @@
+#pragma once
+// One SVG document for the pages of an area tree: one page document per page
+// area, framed alone or grouped under one outer element, images inlined as
+// data URIs.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "layout/area/area_tree.hpp"
+#include "types/error.hpp"
+
+namespace korvo {
+
+struct SvgPageBuffer {
+    std::vector<std::string> elements;
+};
+
+using ImageHrefs = std::unordered_map<AreaId, std::string>;
+
+// "&", "<", ">", '"' and "'" as entity references. A character that XML 1.0
+// does not allow (document text can carry one through a character reference
+// or CDATA) becomes U+FFFD, so the output always stays well-formed.
+std::string escape_xml(std::string_view text);
+void append_escaped_xml(std::string& out, std::string_view text);
+
+// Draws the children of `parent` (not the parent itself) with the parent at
+// the absolute position (px, py). Walks with an explicit stack.
+Result<void> write_svg_children(const AreaTree& tree, AreaId parent, SvgPageBuffer& page, Length px, Length py,
+                                const ImageHrefs& image_hrefs);
+
+void write_svg_borders(SvgPageBuffer& page, Length x, Length y, Length width, Length height,
+                       const Sides<Length>& widths, const Sides<Color>& colors, const Sides<BorderStyle>& styles,
+                       std::optional<double> opacity);
+
+// The image pre-pass: a data URI for every image area with bytes, on a page
+// or not. An image the probe refuses fails the whole rendering.
+Result<ImageHrefs> collect_image_hrefs(const AreaTree& tree);
+
+// The whole document for an area tree.
+Result<std::string> render_svg(const AreaTree& tree);
+
+// Reads, lays out and renders a whole XSL-FO document.
+Result<std::string> fo_to_svg(std::string_view fo_xml);
+
+}  // namespace korvo

@@ -1,0 +1,136 @@
+#include "render/text/text_writer.hpp"
+
+#include <optional>
+#include <vector>
+
+#include "types/number_format.hpp"
+#include "types/text.hpp"
+
+namespace korvo {
+
+namespace {
+
+constexpr std::string_view kRule = "----------------------------------------";
+
+struct Frame {
+    AreaId id;
+    std::optional<AreaId> next_child;
+    std::size_t mark;  // buffer length before a region's children
+};
+
+bool writes_children(const Area& a) {
+    switch (a.kind) {
+        case AreaType::Text:
+        case AreaType::Space:
+        case AreaType::FootnoteSeparator:
+            return false;
+        case AreaType::Image:
+            return a.content.as_image() == nullptr;
+        default:
+            return true;
+    }
+}
+
+void write_prefix(const Area& a, std::string& out) {
+    switch (a.kind) {
+        case AreaType::Text:
+            if (const std::string* t = a.content.as_text()) out += *t;
+            break;
+        case AreaType::Space:
+            out += ' ';
+            break;
+        case AreaType::Image:
+            if (a.content.as_image()) out += "[IMAGE]";
+            break;
+        case AreaType::FootnoteBody:
+            out += "\n[Footnote] ";
+            break;
+        case AreaType::FootnoteSeparator:
+            out += "\n---\n";
+            break;
+        default:
+            break;
+    }
+}
+
+void write_suffix(const Area& a, std::size_t mark, std::string& out) {
+    switch (a.kind) {
+        case AreaType::Block:
+        case AreaType::Line:
+        case AreaType::FootnoteBody:
+            out += '\n';
+            break;
+        case AreaType::RegionBefore:
+        case AreaType::RegionAfter: {
+            std::string text(trim_white_space(std::string_view(out).substr(mark)));
+            out.resize(mark);
+            if (text.empty()) break;
+            if (a.kind == AreaType::RegionBefore) {
+                out += text;
+                out += '\n';
+                out += kRule;
+                out += '\n';
+            } else {
+                out += kRule;
+                out += '\n';
+                out += text;
+                out += '\n';
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void write_text_area(const AreaTree& tree, AreaId id, std::string& out) {
+    if (id >= tree.size()) return;
+    std::vector<Frame> stack;
+    auto enter = [&](AreaId a) {
+        const Area& area = tree[a];
+        write_prefix(area, out);
+        std::optional<AreaId> first = writes_children(area) ? area.first_child : std::nullopt;
+        stack.push_back(Frame{a, first, out.size()});
+    };
+    enter(id);
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next_child && *top.next_child < tree.size()) {
+            AreaId child = *top.next_child;
+            top.next_child = tree[child].next_sibling;
+            enter(child);  // may reallocate the stack: `top` is not used after this
+            continue;
+        }
+        write_suffix(tree[top.id], top.mark, out);
+        stack.pop_back();
+    }
+}
+
+void write_text_children(const AreaTree& tree, AreaId id, std::string& out) {
+    if (id >= tree.size()) return;
+    for (std::optional<AreaId> c = tree[id].first_child; c && *c < tree.size(); c = tree[*c].next_sibling) {
+        write_text_area(tree, *c, out);
+    }
+}
+
+std::string render_text(const AreaTree& tree) {
+    std::string out;
+    std::uint64_t page_number = 0;
+    for (AreaId id = 0; id < tree.size(); ++id) {
+        if (tree[id].kind != AreaType::Page) continue;
+        ++page_number;
+        if (page_number > 1) {
+            out += "\f--- Page ";
+            append_uint(out, page_number);
+            out += " ---\n\n";
+        }
+        write_text_area(tree, id, out);
+    }
+    out.resize(trim_white_space_end(out).size());
+    if (!out.empty()) out += '\n';
+    return out;
+}
+
+}  // namespace korvo
