@@ -6,7 +6,7 @@
 #include <string>
 
 #include "layout/graphic/content_length.hpp"
-#include "layout/table/value_reads.hpp"
+#include "layout/support/property_reads.hpp"
 
 namespace korvo {
 namespace {
@@ -22,7 +22,7 @@ bool is_scaling_keyword(const std::optional<std::string>& text) {
 std::optional<std::string> content_text(std::optional<std::string_view> attribute, const PropertyList* list,
                                         PropertyId id) {
     if (attribute) return std::string(*attribute);
-    auto v = read_value(list, id);
+    auto v = read_property(list, id);
     if (v && v->is(PropertyValue::Kind::String)) return std::string(v->text());
     return std::nullopt;
 }
@@ -33,7 +33,7 @@ Length content_length(const std::optional<std::string>& text, const PropertyList
     if (text && *text != "auto") {
         if (auto parsed = parse_length_mpt(*text)) return *parsed;
     }
-    return read_length_value(list, id).value_or(fallback);
+    return read_length(list, id).value_or(fallback);
 }
 
 double fit_limit(double factor, std::string_view keyword) {
@@ -54,8 +54,8 @@ GraphicSize size_external_graphic(GraphicSize intrinsic, std::optional<std::stri
                                   std::optional<std::string_view> scaling, const PropertyList* properties) {
     const Length iw = intrinsic.width;
     const Length ih = intrinsic.height;
-    const Length w0 = read_length_value(properties, PropertyId::Width).value_or(iw);
-    const Length h0 = read_length_value(properties, PropertyId::Height).value_or(ih);
+    const Length w0 = read_length(properties, PropertyId::Width).value_or(iw);
+    const Length h0 = read_length(properties, PropertyId::Height).value_or(ih);
     const auto cw = content_text(content_width, properties, PropertyId::ContentWidth);
     const auto ch = content_text(content_height, properties, PropertyId::ContentHeight);
 

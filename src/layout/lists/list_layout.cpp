@@ -5,7 +5,7 @@
 #include "layout/block/block.hpp"
 #include "layout/lists_tables.hpp"
 #include "layout/table/length_math.hpp"
-#include "layout/table/value_reads.hpp"
+#include "layout/support/property_reads.hpp"
 
 namespace korvo {
 namespace {
@@ -34,8 +34,8 @@ Result<Length> layout_list_item(const FoTree& tree, NodeId item, AreaTree& areas
                                 const ListGeometry& geometry, IdRegistry& registry, FontSizeMemo* memo) {
     if (item >= tree.nodes.size()) return fail(node_not_found(item));
     const PropertyList* list = list_of(tree, item);
-    const Length space_before = read_length_value(list, PropertyId::SpaceBefore).value_or(0);
-    const Length space_after = read_length_value(list, PropertyId::SpaceAfter).value_or(0);
+    const Length space_before = read_length(list, PropertyId::SpaceBefore).value_or(0);
+    const Length space_after = read_length(list, PropertyId::SpaceAfter).value_or(0);
     const Length body_width = std::max(add_lengths(geometry.width, -static_cast<std::int64_t>(geometry.body_start)),
                                        kListBodyMinWidth);
     const Length top = add_lengths(y, space_before);
@@ -82,9 +82,9 @@ Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, cons
                                                 IdRegistry& registry) {
     if (node >= tree.nodes.size()) return fail(node_not_found(node));
     const PropertyList* list = list_of(tree, node);
-    const Length distance = read_length_value(list, PropertyId::ProvisionalDistanceBetweenStarts).value_or(24000);
-    const Length separation = read_length_value(list, PropertyId::ProvisionalLabelSeparation).value_or(6000);
-    const Length space_after = read_length_value(list, PropertyId::SpaceAfter).value_or(0);
+    const Length distance = read_length(list, PropertyId::ProvisionalDistanceBetweenStarts).value_or(24000);
+    const Length separation = read_length(list, PropertyId::ProvisionalLabelSeparation).value_or(6000);
+    const Length space_after = read_length(list, PropertyId::SpaceAfter).value_or(0);
 
     Length width = add_lengths(engine.page_width, -kListMargins);
     if (parent && *parent < areas.size() && areas[*parent].width > 0) width = areas[*parent].width;
@@ -93,8 +93,8 @@ Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, cons
     Area list_area(AreaType::Block);
     list_area.width = width;
     list_area.height = kListMinHeight;
-    list_area.traits.color = read_color_value(list, PropertyId::Color);
-    list_area.traits.background_color = read_color_value(list, PropertyId::BackgroundColor);
+    list_area.traits.color = read_color(list, PropertyId::Color);
+    list_area.traits.background_color = read_color(list, PropertyId::BackgroundColor);
     const AreaId list_id = push_area(areas, std::move(list_area));
     if (parent) {
         if (auto linked = append_area_child(areas, *parent, list_id); !linked) {

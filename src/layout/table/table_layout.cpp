@@ -3,7 +3,7 @@
 #include "layout/lists_tables.hpp"
 #include "layout/table/length_math.hpp"
 #include "layout/table/table_rows.hpp"
-#include "layout/table/value_reads.hpp"
+#include "layout/support/property_reads.hpp"
 
 namespace korvo {
 namespace {
@@ -15,14 +15,14 @@ constexpr std::uint16_t kTableLayoutAuto = 9;
 constexpr std::uint16_t kBorderCollapseCollapse = 28;
 
 bool is_fixed_layout(const PropertyList* list) {
-    auto v = read_value(list, PropertyId::TableLayout);
+    auto v = read_property(list, PropertyId::TableLayout);
     if (!v) return true;
     if (v->is(PropertyValue::Kind::Enum)) return v->enum_code() != kTableLayoutAuto;
     return !v->is(PropertyValue::Kind::Auto);
 }
 
 bool is_collapse(const PropertyList* list) {
-    auto v = read_value(list, PropertyId::BorderCollapse);
+    auto v = read_property(list, PropertyId::BorderCollapse);
     if (!v) return false;
     if (v->is(PropertyValue::Kind::String)) return v->text() == "collapse";
     return v->is(PropertyValue::Kind::Enum) && v->enum_code() == kBorderCollapseCollapse;
@@ -47,7 +47,7 @@ TableSetup read_table_setup(const PropertyList* list, Length table_width) {
     setup.fixed_layout = is_fixed_layout(list);
     setup.settings.width = table_width;
     setup.settings.collapse = is_collapse(list);
-    setup.settings.border_spacing = read_length_value(list, PropertyId::BorderSpacing).value_or(0);
+    setup.settings.border_spacing = read_length(list, PropertyId::BorderSpacing).value_or(0);
     return setup;
 }
 
@@ -90,7 +90,7 @@ Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, const FoT
     Area table_area(AreaType::Block);
     table_area.width = setup.settings.width;
     table_area.height = kTableHeight;
-    table_area.traits.background_color = read_color_value(list, PropertyId::BackgroundColor);
+    table_area.traits.background_color = read_color(list, PropertyId::BackgroundColor);
     AreaId table_id = push_area(areas, std::move(table_area));
     if (parent) {
         if (auto linked = append_area_child(areas, *parent, table_id); !linked) {

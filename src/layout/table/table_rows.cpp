@@ -5,13 +5,13 @@
 
 #include "layout/block/block.hpp"
 #include "layout/table/length_math.hpp"
-#include "layout/table/value_reads.hpp"
+#include "layout/support/property_reads.hpp"
 
 namespace korvo {
 namespace {
 
 std::uint64_t read_span(const PropertyList* list, PropertyId id) {
-    auto v = read_value(list, id);
+    auto v = read_property(list, id);
     if (!v) return 1;
     if (v->is(PropertyValue::Kind::Integer)) return static_cast<std::uint64_t>(std::max<std::int64_t>(v->integer(), 1));
     if (v->is(PropertyValue::Kind::Number)) {
@@ -94,7 +94,7 @@ Result<Length> layout_table_rows(const FoTree& tree, NodeId section, AreaTree& a
             cell_area.x = saturate_length(offsets[*column]);
             cell_area.width = saturate_length(offsets[end] - offsets[*column]);
             cell_area.height = times_length(spans.rows, kTableRowHeight);
-            cell_area.traits.background_color = read_color_value(list, PropertyId::BackgroundColor);
+            cell_area.traits.background_color = read_color(list, PropertyId::BackgroundColor);
             const Length cell_width = cell_area.width;
             auto cell_id = push_child_area(areas, *row_id, std::move(cell_area));
             if (!cell_id) return std::unexpected(std::move(cell_id.error()));
