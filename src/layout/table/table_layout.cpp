@@ -28,9 +28,9 @@ bool is_collapse(const PropertyList* list) {
     return v->is(PropertyValue::Kind::Enum) && v->enum_code() == kBorderCollapseCollapse;
 }
 
+// A failed read counts as auto; a percentage or a keyword text gives no column.
 std::optional<ColumnWidth> column_of(const PropertyList* list) {
-    if (!list) return ColumnWidth::automatic();
-    auto v = list->get(PropertyId::ColumnWidth);
+    auto v = read_property(list, PropertyId::ColumnWidth);
     if (!v) return ColumnWidth::automatic();
     switch (v->kind()) {
         case PropertyValue::Kind::Auto: return ColumnWidth::automatic();
