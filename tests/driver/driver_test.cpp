@@ -1,9 +1,6 @@
 // The driver's own rules: output format by extension, file reading and
 // writing, validation verdicts and the exceptions failures become.
 //
-// Tests whose expectations hold only for the placeholder pipeline carry
-// "Placeholder" in their suite name; everything else compares against the
-// sequences' own results and holds for the real stages too.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -330,12 +327,17 @@ TEST(ConversionSequences, PdfIsAPdfFile) {
     EXPECT_EQ(*convert_string(OutputFormat::Pdf, kDocument), *pdf);
 }
 
-TEST(PlaceholderPipeline, FixedOutputs) {
-    EXPECT_EQ(*fo_to_pdf("a\0b"sv), "%PDF-stub\na\0b"sv);
-    EXPECT_EQ(*convert_string(OutputFormat::Svg, "x"), "<svg-stub/>x");
-    EXPECT_EQ(*convert_string(OutputFormat::Text, "<fo:x"), "text-stub\n<fo:x");
-    EXPECT_EQ(fmt_conversion_error(fo_to_pdf(kUnreadable).error()), "placeholder: unreadable document");
-    EXPECT_EQ(validate("<fo:a><fo:b/></fo:a>").nodes, 2u);
+TEST(Sequences, RealStages) {
+    Result<std::string> pdf = fo_to_pdf(kDocument);
+    ASSERT_TRUE(pdf);
+    EXPECT_TRUE(pdf->starts_with("%PDF-1.4\n"));
+    EXPECT_NE(pdf->find("/Count 1\n"), std::string::npos);
+    EXPECT_NE(pdf->find("(Hello) Tj"), std::string::npos);
+    EXPECT_EQ(*convert_string(OutputFormat::Text, kDocument), "Hello\n");
+    EXPECT_EQ(*convert_string(OutputFormat::Svg, kNoFormattingObjects),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    EXPECT_EQ(fmt_conversion_error(fo_to_pdf(kUnreadable).error()), "Invalid element: Unknown FO element: bad");
+    EXPECT_EQ(validate(kDocument).nodes, 8u);  // root, masters, master, region, sequence, flow, block, text
 }
 
 }  // namespace

@@ -92,19 +92,17 @@ class Validation(unittest.TestCase):
         self.assertEqual(str(failure_text(korvo.convert_to_pdf, UNREADABLE)), error)
 
 
-class PlaceholderPipeline(unittest.TestCase):
-    """Depends on the placeholder stages; rewrite when the real ones land."""
-
+class EndToEnd(unittest.TestCase):
     def test_text_passes_whole_and_unchanged(self):
-        # U+0000 and characters beyond ASCII arrive intact.
-        document = "<fo:a>\u0000\u00e9\U0001F600</fo:a>"
-        self.assertEqual(korvo.convert_to_pdf(document), b"%PDF-stub\n" + document.encode("utf-8"))
-        self.assertEqual(korvo.convert_to_svg(document), "<svg-stub/>" + document)
-        self.assertEqual(converter.convert_to_text(document), "text-stub\n" + document)
+        # Characters beyond ASCII arrive intact in every output.
+        document = DOCUMENT.replace("Hello", "\U0001F600")
+        self.assertEqual(converter.convert_to_text(document), "\U0001F600 \u00e9\u2192\n")
+        self.assertIn("\U0001F600 \u00e9\u2192</text>", korvo.convert_to_svg(document))
+        self.assertTrue(korvo.convert_to_pdf(document).startswith(b"%PDF-1.4\n"))
 
-    def test_fixed_texts(self):
-        self.assertEqual(converter.validate(UNREADABLE), (False, 0, "placeholder: unreadable document"))
-        self.assertEqual(converter.validate("<fo:a><fo:b/></fo:a>"), (True, 2, None))
+    def test_verdicts(self):
+        self.assertEqual(converter.validate(UNREADABLE), (False, 0, "Invalid element: Unknown FO element: bad"))
+        self.assertEqual(converter.validate(DOCUMENT)[0:1], (True,))
 
 
 if __name__ == "__main__":

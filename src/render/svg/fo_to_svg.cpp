@@ -1,0 +1,17 @@
+#include "core/tree/reader.hpp"
+#include "layout/dispatch/layout.hpp"
+#include "layout/engine/layout_engine.hpp"
+#include "render/svg/svg_writer.hpp"
+
+namespace korvo {
+
+Result<std::string> fo_to_svg(std::string_view fo_xml) {
+    Result<FoTree> tree = parse_fo_document(fo_xml);
+    if (!tree) return fail(std::move(tree.error()));
+    const LayoutEngine engine = new_layout_engine();
+    Result<AreaTree> areas = layout(engine, *tree);
+    if (!areas) return fail(std::move(areas.error()));
+    return render_svg(*areas);
+}
+
+}  // namespace korvo
