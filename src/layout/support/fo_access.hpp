@@ -35,7 +35,8 @@ inline const std::string* id_of(const FoTree& tree, NodeId node) {
     return id ? &*id : nullptr;
 }
 
-// The text of a text run; empty for elements.
+// The text of a text run; empty for elements. The node data may hold the
+// text as a field or hand it out through an accessor.
 template <class Data>
 std::string_view run_text(const Data& data) {
     if constexpr (requires { data.text(); }) {
