@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/seeded_hash.hpp"
+#include "core/keyed_hash.hpp"
 #include "core/tree/chunked_vector.hpp"
 #include "core/tree/node_data.hpp"
 #include "core/tree/node_id.hpp"
@@ -35,7 +35,7 @@ struct FoTree {
     // In document order of the start tags; a node never moves once added.
     ChunkedVector<FoNode> nodes;
     std::optional<std::string> language;
-    std::unordered_map<std::string, NodeId, SeededStringHash, std::equal_to<>> ids;
+    std::unordered_map<std::string, NodeId, KeyedStringHash, std::equal_to<>> ids;
 };
 
 // Appends the node as it is and gives its index.

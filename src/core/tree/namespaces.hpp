@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/seeded_hash.hpp"
+#include "core/keyed_hash.hpp"
 #include "core/xml/attributes.hpp"
 
 namespace korvo {
@@ -32,7 +32,7 @@ public:
 private:
     // Per prefix, the bindings in force from outermost to innermost; only
     // whether each one names the formatting-object namespace matters.
-    std::unordered_map<std::string, std::vector<bool>, SeededStringHash, std::equal_to<>> bindings_;
+    std::unordered_map<std::string, std::vector<bool>, KeyedStringHash, std::equal_to<>> bindings_;
     // The binding stacks grown by each open element, innermost last.
     std::vector<std::vector<bool>*> declared_;
     std::vector<std::size_t> marks_;

@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/seeded_hash.hpp"
+#include "core/keyed_hash.hpp"
 
 namespace korvo::xml {
 
@@ -30,7 +30,7 @@ public:
 private:
     static constexpr std::size_t kLinearLimit = 16;
     std::vector<std::string_view> list_;
-    std::unordered_set<std::string_view, SeededStringHash> set_;
+    std::unordered_set<std::string_view, KeyedStringHash> set_;
     bool use_set_ = false;
 };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "layout/area/area_tree.hpp"
-#include "core/seeded_hash.hpp"
+#include "core/keyed_hash.hpp"
 #include "core/tree/arena.hpp"
 
 namespace korvo {
@@ -19,8 +19,8 @@ struct PendingCitation {
 
 struct IdRegistry {
     std::vector<PendingCitation> pending_citations;
-    std::unordered_map<std::string, std::uint64_t, SeededStringHash, std::equal_to<>> page_of_id;
-    std::unordered_map<std::string, AreaId, SeededStringHash, std::equal_to<>> area_of_id;
+    std::unordered_map<std::string, std::uint64_t, KeyedStringHash, std::equal_to<>> page_of_id;
+    std::unordered_map<std::string, AreaId, KeyedStringHash, std::equal_to<>> area_of_id;
     std::uint64_t page_number = 1;
 };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/tree/arena.hpp"
-#include "core/seeded_hash.hpp"
+#include "core/keyed_hash.hpp"
 
 namespace korvo {
 
@@ -19,7 +19,7 @@ struct MarkerEntry {
 };
 
 // marker-class-name -> the markers of that class in document order.
-using MarkerMap = std::unordered_map<std::string, std::vector<MarkerEntry>, SeededStringHash, std::equal_to<>>;
+using MarkerMap = std::unordered_map<std::string, std::vector<MarkerEntry>, KeyedStringHash, std::equal_to<>>;
 
 // Adds every marker of the subtree at `node` (the node included) in
 // pre-order. A page-sequence is one page, so every marker starts and ends on

@@ -67,8 +67,8 @@ Result<std::string> PdfCipher::rc4_object_key(std::uint64_t object) const {
     return md5;
 }
 
-Result<std::string> PdfCipher::aes_encrypt(std::string_view iv_seed, std::string_view data) const {
-    auto hash = crypto::digest(crypto::Digest::Sha256, iv_seed);
+Result<std::string> PdfCipher::aes_encrypt(std::string_view iv_material, std::string_view data) const {
+    auto hash = crypto::digest(crypto::Digest::Sha256, iv_material);
     if (!hash) return fail(hash.error());
     std::string iv = hash->substr(0, kAesBlock);
     auto body = crypto::aes_cbc_encrypt(key_, iv, data, true);
@@ -78,9 +78,9 @@ Result<std::string> PdfCipher::aes_encrypt(std::string_view iv_seed, std::string
 
 Result<std::string> PdfCipher::encrypt_stream(std::uint64_t object, std::string_view data) const {
     if (aes_) {
-        std::string seed = key_;
-        append_le32(seed, static_cast<std::uint32_t>(object));
-        return aes_encrypt(seed, data);
+        std::string iv_material = key_;
+        append_le32(iv_material, static_cast<std::uint32_t>(object));
+        return aes_encrypt(iv_material, data);
     }
     auto object_key = rc4_object_key(object);
     if (!object_key) return fail(object_key.error());
@@ -90,10 +90,10 @@ Result<std::string> PdfCipher::encrypt_stream(std::uint64_t object, std::string_
 Result<std::string> PdfCipher::encrypt_string(std::uint64_t object, std::uint32_t ordinal,
                                               std::string_view data) const {
     if (aes_) {
-        std::string seed = key_;
-        append_le32(seed, static_cast<std::uint32_t>(object));
-        append_le32(seed, ordinal);
-        return aes_encrypt(seed, data);
+        std::string iv_material = key_;
+        append_le32(iv_material, static_cast<std::uint32_t>(object));
+        append_le32(iv_material, ordinal);
+        return aes_encrypt(iv_material, data);
     }
     return encrypt_stream(object, data);
 }

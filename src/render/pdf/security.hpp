@@ -43,7 +43,7 @@ public:
 
 private:
     PdfCipher(std::string key, bool aes) : key_(std::move(key)), aes_(aes) {}
-    Result<std::string> aes_encrypt(std::string_view iv_seed, std::string_view data) const;
+    Result<std::string> aes_encrypt(std::string_view iv_material, std::string_view data) const;
 
     std::string key_;
     bool aes_ = false;
