@@ -126,8 +126,8 @@ CHILD = r"""
 import hashlib, json, sys, time
 import korvo
 fmt, path = sys.argv[1], sys.argv[2]
-with open(path, encoding="utf-8") as f:
-    fo_xml = f.read()
+with open(path, "rb") as f:
+    fo_xml = f.read().decode("utf-8")
 conv = korvo.KorvoConverter()
 t0 = time.perf_counter()
 if fmt == "pdf":
@@ -169,14 +169,22 @@ def main():
     ap.add_argument("--python", default="pypy3", help="interpreter of the conversion children")
     ap.add_argument("--module-dir", default=os.path.join(ROOT, "build", "python", "pypy3"))
     ap.add_argument("--keep", action="store_true", help="keep the generated document")
+    ap.add_argument("--generate", metavar="PATH", help=argparse.SUPPRESS)
     args = ap.parse_args()
+    if args.generate:
+        print(generate(args.generate))
+        return
 
     if shutil.which("xmllint") is None:
         sys.exit("xmllint not found (Debian package libxml2-utils)")
     tmp = tempfile.mkdtemp(prefix="korvo-e2e-")
     try:
         path = os.path.join(tmp, "report.fo")
-        size = generate(path)
+        # A child's peak memory as the kernel reports it is at least its
+        # parent's at the fork: the document is made in a process of its own
+        # so that this one stays small.
+        size = int(subprocess.run([sys.executable, os.path.abspath(__file__), "--generate", path],
+                                  check=True, stdout=subprocess.PIPE).stdout)
         mb = size / 1e6
         print("document: %s, %d page-sequences of %d blocks, %s" % (path, SEQUENCES, BLOCKS, fmt_mb(size)))
 

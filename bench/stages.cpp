@@ -3,6 +3,7 @@
 // stage's time and the process's resident and peak memory after it, so a
 // profile can be pinned on a stage. Usage: bench_stages FILE [pdf|svg|text]
 // (one output per process, so that the peak belongs to that conversion).
+// The last line is the release of the area tree and the tree.
 #include <malloc.h>
 
 #include <chrono>
@@ -109,5 +110,9 @@ int main(int argc, char** argv) {
         if (!pdf) return failed(pdf.error());
         report("pdf write", pdf->size(), "bytes");
     }
+    const std::size_t count = areas->size() + tree->nodes.size();
+    areas = AreaTree{};
+    tree = FoTree{};
+    report("release", count, "areas and nodes");
     return 0;
 }

@@ -3,6 +3,7 @@
 // inheritance and initial values on lookup.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -46,15 +47,32 @@ public:
     std::span<const Entry> specified_values() const { return values_; }
 
     // Room for `n` specified values in all, so that filling the list allocates once.
-    void reserve(std::size_t n) { values_.reserve(n); }
+    void reserve(std::size_t n);
 
 private:
+    // An answer taken from an enclosing list: where the value is held (a
+    // specified value of that list, or the shared initial value), not a copy.
+    struct Cached {
+        PropertyId id;
+        const PropertyValue* value;
+    };
+    // Storage of specified values that cached answers below may point into;
+    // kept, unchanged, when a later `set` needs to change that storage.
+    using Retired = std::vector<std::vector<Entry>>;
+
+    // Makes `values_` safe to change: storage that a list below has cached
+    // answers from is retired and replaced by a copy.
+    void unshare();
+
     // Both sorted by id. Answers taken from the parent are the only ones
     // kept: an answer from the list's own slot or from the initial value is
     // found again at the same cost and always equals what a cache would hold.
     std::vector<Entry> values_;
-    mutable std::vector<Entry> cache_;
+    mutable std::vector<Cached> cache_;
+    std::unique_ptr<Retired> retired_;
     const PropertyList* parent_ = nullptr;
+    // Whether a list below holds answers that point into `values_`.
+    mutable bool lent_ = false;
 };
 
 }  // namespace korvo
