@@ -1,7 +1,7 @@
 // The conversion of one XSL-FO file split into its stages: reading, layout,
 // the PDF builder and writer, the SVG and the text writer. Prints each
 // stage's time and the process's resident and peak memory after it, so a
-// profile can be pinned on a stage. Usage: bench_stages FILE [pdf|svg|text]
+// profile can be pinned on a stage. Usage: bench_stages FILE [pdf|svg|text|read]
 // (one output per process, so that the peak belongs to that conversion).
 // The last line is the release of the area tree and the tree.
 #include <malloc.h>
@@ -76,7 +76,7 @@ int failed(const ConversionError& e) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fputs("usage: bench_stages FILE [pdf|svg|text]\n", stderr);
+        std::fputs("usage: bench_stages FILE [pdf|svg|text|read]\n", stderr);
         return 2;
     }
     const std::string_view format = argc > 2 ? argv[2] : "pdf";
@@ -88,6 +88,12 @@ int main(int argc, char** argv) {
     auto tree = parse_fo_document(text);
     if (!tree) return failed(tree.error());
     report("read", tree->nodes.size(), "nodes");
+
+    if (format == "read") {
+        tree = FoTree{};
+        report("release", 0, "");
+        return 0;
+    }
 
     const LayoutEngine engine = new_layout_engine();
     auto areas = layout(engine, *tree);

@@ -106,8 +106,9 @@ Result<PropertyValue> PropertyList::get(PropertyId id) const {
     // answered (see unshare).
     if (specified_there) answering->lent_ = true;
     for (const PropertyList* l = this; l != answering; l = l->parent_) {
-        // Lists that are asked at all are usually asked for a few dozen.
-        if (l->cache_.empty()) l->cache_.reserve(8);
+        // A list that is asked at all takes a dozen or so answers from above
+        // (laying out one element reads every inherited trait).
+        if (l->cache_.empty()) l->cache_.reserve(16);
         l->cache_.insert(lower_cached(l->cache_, id), Cached{id, found});
     }
     return *found;

@@ -19,7 +19,8 @@ constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
 constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr Color kBlack{0, 0, 0, 255};
 
-void append_length_number(std::string& out, Length v) { append_float_display(out, static_cast<double>(v) / 1000.0); }
+// The shortest form of v / 1000, straight from the whole millipoints.
+void append_length_number(std::string& out, Length v) { append_thousandths_display(out, v); }
 
 // ` name="value"` with the value already in its final form.
 void attr(std::string& out, std::string_view name, std::string_view value) {
