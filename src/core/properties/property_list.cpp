@@ -68,12 +68,15 @@ void PropertyList::set(PropertyId id, PropertyValue value) {
 const PropertyValue* PropertyList::specified(PropertyId id) const { return find(values_, id); }
 
 Result<PropertyValue> PropertyList::get(PropertyId id) const {
-    if (!is_valid_property_id(id)) {
-        std::string name = "PropertyId(";
-        append_uint(name, static_cast<std::uint16_t>(id));
-        name += ')';
-        return fail(ConversionError{err::UnknownProperty{std::move(name)}});
-    }
+    if (const PropertyValue* value = resolve(id)) return *value;
+    std::string name = "PropertyId(";
+    append_uint(name, static_cast<std::uint16_t>(id));
+    name += ')';
+    return fail(ConversionError{err::UnknownProperty{std::move(name)}});
+}
+
+const PropertyValue* PropertyList::resolve(PropertyId id) const {
+    if (!is_valid_property_id(id)) return nullptr;
     const bool inherited = is_inherited(id);
 
     // Climb, without recursion, to the list that answers: one with a cached
@@ -98,7 +101,7 @@ Result<PropertyValue> PropertyList::get(PropertyId id) const {
         answering = answering->parent_;
     }
     if (found == nullptr) found = &shared_initial_value(id);
-    if (answering == this) return *found;
+    if (answering == this) return found;
 
     // Every list on the way took its answer from its parent: each remembers
     // where it is held, so the chain is climbed at most once per list and
@@ -111,7 +114,7 @@ Result<PropertyValue> PropertyList::get(PropertyId id) const {
         if (l->cache_.empty()) l->cache_.reserve(16);
         l->cache_.insert(lower_cached(l->cache_, id), Cached{id, found});
     }
-    return *found;
+    return found;
 }
 
 }  // namespace korvo

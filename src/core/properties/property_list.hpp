@@ -40,6 +40,12 @@ public:
     // "inherit"), or the initial value. UnknownProperty outside 1 to 295.
     Result<PropertyValue> get(PropertyId id) const;
 
+    // Where the value that `get` answers is held, without copying it: null
+    // for an id outside 1 to 295. Remembers the answer exactly as `get`
+    // does. Valid while this list and the lists above it live and are not
+    // changed.
+    const PropertyValue* resolve(PropertyId id) const;
+
     // The specified value of `id` in this list only, or null.
     const PropertyValue* specified(PropertyId id) const;
 
