@@ -21,6 +21,8 @@ const PropertyValue* find(const Entries& entries, PropertyId id) {
 }
 
 // The initial value of every id, made once: cached answers point at it.
+std::uint64_t id_bit(PropertyId id) { return std::uint64_t{1} << (static_cast<unsigned>(id) & 63U); }
+
 const PropertyValue& shared_initial_value(PropertyId id) {
     static const std::vector<PropertyValue> table = [] {
         std::vector<PropertyValue> t;
@@ -55,6 +57,7 @@ void PropertyList::reserve(std::size_t n) {
 void PropertyList::set(PropertyId id, PropertyValue value) {
     if (!is_valid_property_id(id)) return;
     unshare();
+    specified_bits_ |= id_bit(id);
     auto it = lower(values_, id);
     if (it != values_.end() && it->id == id) {
         values_[static_cast<std::size_t>(it - values_.begin())].value = std::move(value);
@@ -65,7 +68,9 @@ void PropertyList::set(PropertyId id, PropertyValue value) {
     if (c != cache_.end() && c->id == id) cache_.erase(c);
 }
 
-const PropertyValue* PropertyList::specified(PropertyId id) const { return find(values_, id); }
+const PropertyValue* PropertyList::specified(PropertyId id) const {
+    return (specified_bits_ & id_bit(id)) != 0 ? find(values_, id) : nullptr;
+}
 
 Result<PropertyValue> PropertyList::get(PropertyId id) const {
     if (const PropertyValue* value = resolve(id)) return *value;
@@ -78,6 +83,7 @@ Result<PropertyValue> PropertyList::get(PropertyId id) const {
 const PropertyValue* PropertyList::resolve(PropertyId id) const {
     if (!is_valid_property_id(id)) return nullptr;
     const bool inherited = is_inherited(id);
+    const std::uint64_t bit = id_bit(id);
 
     // Climb, without recursion, to the list that answers: one with a cached
     // or specified value, or one that falls back to the initial value.
@@ -85,12 +91,14 @@ const PropertyValue* PropertyList::resolve(PropertyId id) const {
     const PropertyValue* found = nullptr;
     bool specified_there = false;
     while (true) {
-        auto c = lower_cached(answering->cache_, id);
-        if (c != answering->cache_.end() && c->id == id) {
-            found = c->value;
-            break;
+        if ((answering->cached_bits_ & bit) != 0) {
+            auto c = lower_cached(answering->cache_, id);
+            if (c != answering->cache_.end() && c->id == id) {
+                found = c->value;
+                break;
+            }
         }
-        const PropertyValue* slot = find(answering->values_, id);
+        const PropertyValue* slot = (answering->specified_bits_ & bit) != 0 ? find(answering->values_, id) : nullptr;
         if (slot && !slot->is(PropertyValue::Kind::Inherit)) {
             found = slot;
             specified_there = true;
@@ -113,6 +121,7 @@ const PropertyValue* PropertyList::resolve(PropertyId id) const {
         // (laying out one element reads every inherited trait).
         if (l->cache_.empty()) l->cache_.reserve(16);
         l->cache_.insert(lower_cached(l->cache_, id), Cached{id, found});
+        l->cached_bits_ |= bit;
     }
     return found;
 }

@@ -77,6 +77,11 @@ private:
     mutable std::vector<Cached> cache_;
     std::unique_ptr<Retired> retired_;
     const PropertyList* parent_ = nullptr;
+    // Bit (id mod 64) is set for every id in `values_` and in `cache_`
+    // (and may stay set after a cache entry goes): most questions concern
+    // ids that a list neither holds nor caches, and skip both searches.
+    std::uint64_t specified_bits_ = 0;
+    mutable std::uint64_t cached_bits_ = 0;
     // Whether a list below holds answers that point into `values_`.
     mutable bool lent_ = false;
 };
