@@ -6,7 +6,7 @@ KORVO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Everything the build, the tests and the demo use.
 KORVO_PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   libgtest-dev
   zlib1g-dev libpng-dev libssl-dev libfreetype-dev libstb-dev
   libwebp-dev libtiff-dev libopenexr-dev

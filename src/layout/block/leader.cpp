@@ -12,10 +12,13 @@ std::uint64_t leader_dot_count(Length width, Length pattern_width) {
     const double fit = std::floor((width / 1000.0) / (pattern_width / 1000.0));
     std::uint64_t count = saturating_cast<std::uint64_t>(fit);
     if (count == 0) count = 1;
-    // A narrow or zero pattern width would ask for unboundedly many dots.
-    const std::uint64_t points = width > 0 ? static_cast<std::uint64_t>(width) / 1000 : 0;
-    const std::uint64_t cap = std::clamp<std::uint64_t>(points, 1, kMaxLeaderDots);
-    return std::min(count, cap);
+    // A zero pattern width would ask for unboundedly many dots: it gets one
+    // per point of the width. No leader holds more than kMaxLeaderDots.
+    if (pattern_width == 0) {
+        const std::uint64_t points = width > 0 ? static_cast<std::uint64_t>(width) / 1000 : 0;
+        count = std::max<std::uint64_t>(points, 1);
+    }
+    return std::min(count, kMaxLeaderDots);
 }
 
 std::string leader_dots(std::uint64_t count) { return std::string(count, '.'); }

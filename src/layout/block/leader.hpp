@@ -12,13 +12,13 @@
 
 namespace korvo {
 
-// No dot is narrower than a point and no line is wider than the 14400 pt
-// that a PDF page can hold, so a dot leader never holds more dots than that.
+// No line is wider than the 14400 pt that a PDF page can hold; a dot leader
+// never holds more dots than that, however narrow its pattern.
 inline constexpr std::uint64_t kMaxLeaderDots = 14400;
 
 // The number of dots of a dots leader `width` wide with the given pattern
-// width: whole patterns that fit, at least 1, at most one per point of the
-// width and never more than kMaxLeaderDots.
+// width: whole patterns that fit, at least 1, one per point of the width for
+// a zero pattern width, and never more than kMaxLeaderDots.
 std::uint64_t leader_dot_count(Length width, Length pattern_width);
 
 // `count` full stops.

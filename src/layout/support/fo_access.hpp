@@ -36,15 +36,7 @@ inline const std::string* id_of(const FoTree& tree, NodeId node) {
 }
 
 // The text of a text run; empty for elements.
-template <class Data>
-std::string_view run_text(const Data& data) {
-    if constexpr (requires { data.text(); }) {
-        return data.text();
-    } else {
-        return data.text;
-    }
-}
-inline std::string_view text_of(const FoTree& tree, NodeId node) { return run_text(tree.nodes[node].data); }
+inline std::string_view text_of(const FoTree& tree, NodeId node) { return tree.nodes[node].data.text(); }
 
 // The element fields of type F, or null when the node carries others.
 template <class F>

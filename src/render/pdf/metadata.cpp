@@ -2,40 +2,9 @@
 
 #include "render/pdf/icc_profile.hpp"
 #include "render/pdf/output.hpp"
-#include "types/unicode.hpp"
+#include "render/xml_escape.hpp"
 
 namespace korvo {
-namespace {
-
-bool is_xml_char(char32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// The five special characters as the SVG writer escapes them ("&" first).
-// Characters that XML cannot hold at all (most controls, broken UTF-8) become
-// U+FFFD so that the packet stays well-formed whatever the title holds.
-void append_xml_text(std::string& out, std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const Utf8Char ch = decode_utf8(text, pos);
-        if (!ch.valid || !is_xml_char(ch.code_point)) {
-            out += "\xEF\xBF\xBD";
-        } else {
-            switch (ch.code_point) {
-                case '&': out += "&amp;"; break;
-                case '<': out += "&lt;"; break;
-                case '>': out += "&gt;"; break;
-                case '"': out += "&quot;"; break;
-                case '\'': out += "&apos;"; break;
-                default: out.append(text.substr(pos, ch.length)); break;
-            }
-        }
-        pos += ch.length;
-    }
-}
-
-}  // namespace
 
 std::string build_xmp_packet(const PdfDocument& document) {
     std::string x;
@@ -48,7 +17,7 @@ std::string build_xmp_packet(const PdfDocument& document) {
     x += "   <dc:title>\n";
     x += "    <rdf:Alt>\n";
     x += "     <rdf:li xml:lang=\"x-default\">";
-    append_xml_text(x, document.title ? std::string_view(*document.title) : "Untitled");
+    append_escaped_xml(x, document.title ? std::string_view(*document.title) : "Untitled");
     x += "</rdf:li>\n";
     x += "    </rdf:Alt>\n";
     x += "   </dc:title>\n";

@@ -8,7 +8,6 @@
 #include "render/svg/base64.hpp"
 #include "types/number_format.hpp"
 #include "types/text.hpp"
-#include "types/unicode.hpp"
 
 namespace korvo {
 
@@ -56,11 +55,6 @@ void attr_opacity(std::string& out, std::optional<double> opacity) {
     out += " opacity=\"";
     append_float_display(out, *opacity);
     out += '"';
-}
-
-bool is_xml_char(char32_t c) {
-    if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
-    return c != 0xFFFE && c != 0xFFFF;
 }
 
 void add_clip(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
@@ -187,44 +181,6 @@ void append_group_lines(std::string& out, std::string_view element) {
 }
 
 }  // namespace
-
-void append_escaped_xml(std::string& out, std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const unsigned char b = static_cast<unsigned char>(text[pos]);
-        switch (b) {
-            case '&': out += "&amp;"; ++pos; continue;
-            case '<': out += "&lt;"; ++pos; continue;
-            case '>': out += "&gt;"; ++pos; continue;
-            case '"': out += "&quot;"; ++pos; continue;
-            case '\'': out += "&apos;"; ++pos; continue;
-            default: break;
-        }
-        if (b < 0x80) {
-            if (is_xml_char(b)) {
-                out += static_cast<char>(b);
-            } else {
-                append_utf8(out, 0xFFFD);
-            }
-            ++pos;
-            continue;
-        }
-        Utf8Char ch = decode_utf8(text, pos);
-        if (ch.valid && !is_xml_char(ch.code_point)) {
-            append_utf8(out, 0xFFFD);
-        } else {
-            out.append(text.substr(pos, ch.length));
-        }
-        pos += ch.length;
-    }
-}
-
-std::string escape_xml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    append_escaped_xml(out, text);
-    return out;
-}
 
 void write_svg_borders(SvgPageBuffer& page, Length x, Length y, Length width, Length height,
                        const Sides<Length>& widths, const Sides<Color>& colors, const Sides<BorderStyle>& styles,

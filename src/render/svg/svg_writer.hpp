@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "layout/area/area_tree.hpp"
+#include "render/xml_escape.hpp"
 #include "types/error.hpp"
 
 namespace korvo {
@@ -19,12 +20,6 @@ struct SvgPageBuffer {
 };
 
 using ImageHrefs = std::unordered_map<AreaId, std::string>;
-
-// "&", "<", ">", '"' and "'" as entity references. A character that XML 1.0
-// does not allow (document text can carry one through a character reference
-// or CDATA) becomes U+FFFD, so the output always stays well-formed.
-std::string escape_xml(std::string_view text);
-void append_escaped_xml(std::string& out, std::string_view text);
 
 // Draws the children of `parent` (not the parent itself) with the parent at
 // the absolute position (px, py). Walks with an explicit stack.

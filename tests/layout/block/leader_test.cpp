@@ -16,8 +16,9 @@ TEST(LeaderDots, CountIsWholePatternsBoundedByTheLine) {
     } cases[] = {
         {100000, 5000, 20}, {100000, 3000, 33}, {3000, 5000, 1},   {0, 5000, 1},
         {-100000, 5000, 1}, {100000, -5000, 1}, {0, 0, 1},          {500, 0, 1},
-        // A pattern narrower than a point counts as a point.
-        {100000, 0, 100},   {100000, 500, 100}, {100000, 1, 100},
+        // Narrow patterns give as many dots as fit; a zero-width pattern
+        // gives one dot per point.
+        {100000, 0, 100},   {100000, 500, 200}, {100000, 250, 400}, {100000, 1, 14400},
         // No line shows more than 14400 one-point dots.
         {2147483647, 1000, 14400}, {2147483647, 0, 14400}, {14400999, 1000, 14400}, {14399000, 1000, 14399},
     };

@@ -81,6 +81,13 @@ const FlowCase kFlowCases[] = {
         <fo:block>c</fo:block>)",
      {"Float 0,0 150425x12000", "Block 150425,0 300851x12000", "Block 0,-8000 451276x12000",
       "Block 0,4000 451276x12000"}},
+    // Running y and indents wrap like 32-bit two's complement instead of
+    // overflowing.
+    {"SumsWrap",
+     R"(<fo:block space-before="2000000pt"/><fo:block space-before="2000000pt"/>
+        <fo:block start-indent="-2000000pt" end-indent="-2000000pt"/>)",
+     {"Block 0,2000000000 451276x12000", "Block 0,-294955296 451276x12000",
+      "Block -2000000000,-294943296 -294516020x12000"}},
     {"FloatBelowYDoesNotNarrow",
      R"(<fo:block>a</fo:block><fo:float float="left"><fo:block/></fo:float><fo:block space-before="-20pt">b</fo:block>
         <fo:block>c</fo:block><fo:block>d</fo:block>)",

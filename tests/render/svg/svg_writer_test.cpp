@@ -182,6 +182,24 @@ TEST(SvgOutput, BackgroundsAndBorders) {
               "  <rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" fill=\"#000000\" stroke=\"none\" />\n");
 }
 
+// Each side is a filled rectangle on the inside of its edge, whatever the style.
+TEST(SvgOutput, EveryBorderSide) {
+    TreeBuilder t;
+    AreaId p = t.page();
+    AreaId a = t.add(AreaType::Block, p, {10000, 20000, 100000, 50000});
+    Traits& tr = t.tree[a].traits;
+    tr.border_widths = Sides<Length>{1000, 2000, 3000, 4000};
+    tr.border_colors = Sides<Color>{Color{1, 0, 0, 255}, Color{0, 2, 0, 255}, Color{0, 0, 3, 255},
+                                    Color{4, 4, 4, 128}};
+    tr.border_styles = Sides<BorderStyle>{BorderStyle::Dashed, BorderStyle::Dotted, BorderStyle::Double,
+                                          BorderStyle::Groove};
+    EXPECT_EQ(one_page_elements(t.tree),
+              "  <rect x=\"10\" y=\"20\" width=\"100\" height=\"1\" fill=\"#010000\" stroke=\"none\" />\n"
+              "  <rect x=\"108\" y=\"20\" width=\"2\" height=\"50\" fill=\"#000200\" stroke=\"none\" />\n"
+              "  <rect x=\"10\" y=\"67\" width=\"100\" height=\"3\" fill=\"#000003\" stroke=\"none\" />\n"
+              "  <rect x=\"10\" y=\"20\" width=\"4\" height=\"50\" fill=\"#040404\" stroke=\"none\" />\n");
+}
+
 TEST(SvgOutput, RulesAndLeaders) {
     struct Case {
         const char* pattern;

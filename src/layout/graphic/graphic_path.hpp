@@ -1,0 +1,12 @@
+#pragma once
+// The file path of an external graphic's src.
+#include <string_view>
+
+namespace korvo {
+
+// Trimmed of white space; url(...) unwrapped and trimmed again; then every
+// apostrophe and quotation mark at either end removed. "url('a.png')",
+// "\"a.png\"" and "a.png" all give a.png.
+std::string_view external_graphic_path(std::string_view src);
+
+}  // namespace korvo

@@ -1,0 +1,118 @@
+#include "layout/lists/list_layout.hpp"
+
+#include <algorithm>
+
+#include "layout/block/block.hpp"
+#include "layout/lists_tables.hpp"
+#include "layout/table/length_math.hpp"
+#include "layout/support/property_reads.hpp"
+
+namespace korvo {
+namespace {
+
+// The margins that a list outside every page-sequence leaves on the page.
+constexpr Length kListMargins = 144000;
+
+const PropertyList* list_of(const FoTree& tree, NodeId node) { return tree.nodes[node].data.properties.get(); }
+
+// Stacks the blocks of a label or body into `into` from y 0, each below the
+// previous one; returns the stack's height, 12 pt at least.
+Result<Length> stack_part(const FoTree& tree, NodeId part, AreaTree& areas, AreaId into, Length width,
+                          IdRegistry& registry, FontSizeMemo* memo) {
+    Length y = 0;
+    for (auto c = tree.nodes[part].first_child; c; c = tree.nodes[*c].next_sibling) {
+        auto laid = layout_block(tree, *c, areas, into, y, width, registry, memo);
+        if (!laid) return std::unexpected(std::move(laid.error()));
+        if (*laid) y = add_lengths(areas[**laid].y, areas[**laid].height);
+    }
+    return y > kListItemMinHeight ? y : kListItemMinHeight;
+}
+
+}  // namespace
+
+Result<Length> layout_list_item(const FoTree& tree, NodeId item, AreaTree& areas, AreaId list_area, Length y,
+                                const ListGeometry& geometry, IdRegistry& registry, FontSizeMemo* memo) {
+    if (item >= tree.nodes.size()) return fail(node_not_found(item));
+    const PropertyList* list = list_of(tree, item);
+    const Length space_before = read_length(list, PropertyId::SpaceBefore).value_or(0);
+    const Length space_after = read_length(list, PropertyId::SpaceAfter).value_or(0);
+    const Length body_width = std::max(add_lengths(geometry.width, -static_cast<std::int64_t>(geometry.body_start)),
+                                       kListBodyMinWidth);
+    const Length top = add_lengths(y, space_before);
+
+    Area label(AreaType::Block);
+    label.y = top;
+    label.width = geometry.label_width;
+    label.height = kListItemMinHeight;
+    auto label_id = push_child_area(areas, list_area, std::move(label));
+    if (!label_id) return std::unexpected(std::move(label_id.error()));
+
+    Area body(AreaType::Block);
+    body.x = geometry.body_start;
+    body.y = top;
+    body.width = body_width;
+    body.height = kListItemMinHeight;
+    auto body_id = push_child_area(areas, list_area, std::move(body));
+    if (!body_id) return std::unexpected(std::move(body_id.error()));
+
+    // A second label or body is laid out too, and its height counts.
+    Length label_height = kListItemMinHeight;
+    Length body_height = kListItemMinHeight;
+    for (auto c = tree.nodes[item].first_child; c; c = tree.nodes[*c].next_sibling) {
+        const ElementKind kind = tree.nodes[*c].data.kind;
+        if (kind == ElementKind::ListItemLabel) {
+            auto h = stack_part(tree, *c, areas, *label_id, geometry.label_width, registry, memo);
+            if (!h) return std::unexpected(std::move(h.error()));
+            label_height = *h;
+        } else if (kind == ElementKind::ListItemBody) {
+            auto h = stack_part(tree, *c, areas, *body_id, body_width, registry, memo);
+            if (!h) return std::unexpected(std::move(h.error()));
+            body_height = *h;
+        }
+    }
+
+    const Length height = std::max(label_height, body_height);
+    areas[*label_id].height = height;
+    areas[*body_id].height = height;
+    return add_lengths(add_lengths(top, height), space_after);
+}
+
+Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, const FoTree& tree, NodeId node,
+                                                AreaTree& areas, std::optional<AreaId> parent,
+                                                IdRegistry& registry) {
+    if (node >= tree.nodes.size()) return fail(node_not_found(node));
+    const PropertyList* list = list_of(tree, node);
+    const Length distance = read_length(list, PropertyId::ProvisionalDistanceBetweenStarts).value_or(24000);
+    const Length separation = read_length(list, PropertyId::ProvisionalLabelSeparation).value_or(6000);
+    const Length space_after = read_length(list, PropertyId::SpaceAfter).value_or(0);
+
+    Length width = add_lengths(engine.page_width, -kListMargins);
+    if (parent && *parent < areas.size() && areas[*parent].width > 0) width = areas[*parent].width;
+    const ListGeometry geometry{width, add_lengths(distance, -static_cast<std::int64_t>(separation)), distance};
+
+    Area list_area(AreaType::Block);
+    list_area.width = width;
+    list_area.height = kListMinHeight;
+    list_area.traits.color = read_color(list, PropertyId::Color);
+    list_area.traits.background_color = read_color(list, PropertyId::BackgroundColor);
+    const AreaId list_id = push_area(areas, std::move(list_area));
+    if (parent) {
+        if (auto linked = append_area_child(areas, *parent, list_id); !linked) {
+            return std::unexpected(std::move(linked.error()));
+        }
+    }
+
+    FontSizeMemo memo;
+    Length y = 0;
+    for (auto c = tree.nodes[node].first_child; c; c = tree.nodes[*c].next_sibling) {
+        if (tree.nodes[*c].data.kind != ElementKind::ListItem) continue;
+        auto below = layout_list_item(tree, *c, areas, list_id, y, geometry, registry, &memo);
+        if (!below) return std::unexpected(std::move(below.error()));
+        y = *below;
+    }
+    const Length total = add_lengths(y, space_after);
+    if (total > kListMinHeight) areas[list_id].height = total;
+    return list_id;
+}
+
+}  // namespace korvo

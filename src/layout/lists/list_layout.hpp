@@ -1,0 +1,33 @@
+#pragma once
+// List blocks laid out outside every page-sequence: each list item is a label
+// and a body side by side, stacked one below the other.
+#include "core/tree/arena.hpp"
+#include "layout/area/area_tree.hpp"
+#include "layout/ids/id_registry.hpp"
+#include "layout/traits/font_size.hpp"
+#include "types/error.hpp"
+#include "types/length.hpp"
+
+namespace korvo {
+
+// Computed once per list block and given to each item.
+struct ListGeometry {
+    Length width = 0;        // of the list block
+    Length label_width = 0;  // distance between starts less the label separation; may be negative
+    Length body_start = 0;   // the distance between starts: the x of every body
+    friend bool operator==(const ListGeometry&, const ListGeometry&) = default;
+};
+
+// The smallest height of a list area, and of an item's label and body.
+inline constexpr Length kListMinHeight = 10000;
+inline constexpr Length kListItemMinHeight = 12000;
+// The smallest width of an item's body.
+inline constexpr Length kListBodyMinWidth = 10000;
+
+// Lays out one list item under `list_area` at `y`: its label and body areas,
+// as high as the taller of the two stacks of blocks (12 pt at least), and
+// returns the y below the item and its space-after.
+Result<Length> layout_list_item(const FoTree& tree, NodeId item, AreaTree& areas, AreaId list_area, Length y,
+                                const ListGeometry& geometry, IdRegistry& registry, FontSizeMemo* memo = nullptr);
+
+}  // namespace korvo

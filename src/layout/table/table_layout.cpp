@@ -1,0 +1,121 @@
+#include "layout/table/table_layout.hpp"
+
+#include "layout/lists_tables.hpp"
+#include "layout/table/length_math.hpp"
+#include "layout/table/table_rows.hpp"
+#include "layout/support/property_reads.hpp"
+
+namespace korvo {
+namespace {
+
+// The margins that a table outside every page-sequence leaves on the page.
+constexpr Length kTableMargins = 144000;
+// The keyword codes of the initial values: table-layout auto, border-collapse collapse.
+constexpr std::uint16_t kTableLayoutAuto = 9;
+constexpr std::uint16_t kBorderCollapseCollapse = 28;
+
+bool is_fixed_layout(const PropertyList* list) {
+    auto v = read_property(list, PropertyId::TableLayout);
+    if (!v) return true;
+    if (v->is(PropertyValue::Kind::Enum)) return v->enum_code() != kTableLayoutAuto;
+    return !v->is(PropertyValue::Kind::Auto);
+}
+
+bool is_collapse(const PropertyList* list) {
+    auto v = read_property(list, PropertyId::BorderCollapse);
+    if (!v) return false;
+    if (v->is(PropertyValue::Kind::String)) return v->text() == "collapse";
+    return v->is(PropertyValue::Kind::Enum) && v->enum_code() == kBorderCollapseCollapse;
+}
+
+// A failed read counts as auto; a percentage or a keyword text gives no column.
+std::optional<ColumnWidth> column_of(const PropertyList* list) {
+    auto v = read_property(list, PropertyId::ColumnWidth);
+    if (!v) return ColumnWidth::automatic();
+    switch (v->kind()) {
+        case PropertyValue::Kind::Auto: return ColumnWidth::automatic();
+        case PropertyValue::Kind::Length: return ColumnWidth::fixed(v->length());
+        case PropertyValue::Kind::Number: return ColumnWidth::proportional(v->number());
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+TableSetup read_table_setup(const PropertyList* list, Length table_width) {
+    TableSetup setup;
+    setup.fixed_layout = is_fixed_layout(list);
+    setup.settings.width = table_width;
+    setup.settings.collapse = is_collapse(list);
+    setup.settings.border_spacing = read_length(list, PropertyId::BorderSpacing).value_or(0);
+    return setup;
+}
+
+std::vector<ColumnWidth> read_table_columns(const FoTree& tree, NodeId table) {
+    std::vector<ColumnWidth> columns;
+    for (auto c = tree.nodes[table].first_child; c; c = tree.nodes[*c].next_sibling) {
+        const FoNode& node = tree.nodes[*c];
+        if (node.data.kind != ElementKind::TableColumn) continue;
+        if (auto column = column_of(node.data.properties.get())) columns.push_back(*column);
+    }
+    if (columns.empty()) columns.push_back(ColumnWidth::proportional(1.0));
+    return columns;
+}
+
+Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, const FoTree& tree, NodeId node,
+                                           AreaTree& areas, std::optional<AreaId> parent, IdRegistry& registry) {
+    if (node >= tree.nodes.size()) return fail(node_not_found(node));
+    const PropertyList* list = tree.nodes[node].data.properties.get();
+    const TableSetup setup = read_table_setup(list, add_lengths(engine.page_width, -kTableMargins));
+
+    std::optional<NodeId> header;
+    std::optional<NodeId> footer;
+    std::vector<NodeId> bodies;
+    for (auto c = tree.nodes[node].first_child; c; c = tree.nodes[*c].next_sibling) {
+        switch (tree.nodes[*c].data.kind) {
+            case ElementKind::TableHeader: header = *c; break;
+            case ElementKind::TableFooter: footer = *c; break;
+            case ElementKind::TableBody: bodies.push_back(*c); break;
+            default: break;
+        }
+    }
+
+    // Automatic layout measures each automatic column's content; nothing is
+    // laid out before the widths are known, so every measurement finds none
+    // and the columns keep their minimum and maximum of 0.
+    const std::vector<ColumnWidth> columns = read_table_columns(tree, node);
+    const std::vector<Length> widths = setup.fixed_layout ? fixed_column_widths(setup.settings, columns)
+                                                          : resolve_column_widths(setup.settings, columns);
+
+    Area table_area(AreaType::Block);
+    table_area.width = setup.settings.width;
+    table_area.height = kTableHeight;
+    table_area.traits.background_color = read_color(list, PropertyId::BackgroundColor);
+    AreaId table_id = push_area(areas, std::move(table_area));
+    if (parent) {
+        if (auto linked = append_area_child(areas, *parent, table_id); !linked) {
+            return std::unexpected(std::move(linked.error()));
+        }
+    }
+
+    FontSizeMemo memo;
+    Length y = 0;
+    auto lay = [&](NodeId section) -> Result<void> {
+        auto below = layout_table_rows(tree, section, areas, table_id, y, widths, registry, &memo);
+        if (!below) return std::unexpected(std::move(below.error()));
+        y = *below;
+        return {};
+    };
+    if (header) {
+        if (auto r = lay(*header); !r) return std::unexpected(std::move(r.error()));
+    }
+    for (NodeId body : bodies) {
+        if (auto r = lay(body); !r) return std::unexpected(std::move(r.error()));
+    }
+    if (footer) {
+        if (auto r = lay(*footer); !r) return std::unexpected(std::move(r.error()));
+    }
+    return table_id;
+}
+
+}  // namespace korvo

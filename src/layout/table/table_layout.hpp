@@ -1,0 +1,29 @@
+#pragma once
+// Tables laid out outside every page-sequence: the column widths from the
+// table-columns, then the header, the bodies and the footer, one grid of
+// rows each. The table area keeps its height of 100 pt whatever its rows take.
+#include <optional>
+#include <vector>
+
+#include "core/tree/arena.hpp"
+#include "layout/table/column_widths.hpp"
+
+namespace korvo {
+
+inline constexpr Length kTableHeight = 100000;
+
+// The table-layout, border-collapse and border-spacing of a table, and
+// whether its layout is fixed.
+struct TableSetup {
+    TableSettings settings;
+    bool fixed_layout = false;
+};
+// `table_width` is the page width less two inch margins.
+TableSetup read_table_setup(const PropertyList* list, Length table_width);
+
+// One column per table-column child whose column-width is automatic, a
+// length or a proportional factor; a single proportional column of factor 1
+// when there is none.
+std::vector<ColumnWidth> read_table_columns(const FoTree& tree, NodeId table);
+
+}  // namespace korvo
