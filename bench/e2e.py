@@ -5,7 +5,10 @@ interpreter, against `xmllint --stream --noout` on the same file (the cost
 of merely reading the XML).
 
 Prints the median wall times, the ratio of each to xmllint, the throughput
-in MB/s of input and the peak memory (maximum resident set) of each child.
+in MB/s of input and the peak memory (maximum resident set) of each child,
+the largest of the runs: for the interpreter children, the peak reached by
+the end of the conversion call (what the harness does afterwards is left
+out).
 The "idle" child only imports the module and reads the file: its peak is
 the interpreter's own share of the others' peaks.
 
@@ -139,9 +142,12 @@ elif fmt == "text":
 else:
     out = b""
 t1 = time.perf_counter()
+# The peak so far, before the digest below adds copies of its own.
+with open("/proc/self/status") as f:
+    hwm = next(int(l.split()[1]) for l in f if l.startswith("VmHWM:")) * 1024
 if isinstance(out, str):
     out = out.encode("utf-8")
-print(json.dumps({"seconds": t1 - t0, "bytes": len(out),
+print(json.dumps({"seconds": t1 - t0, "bytes": len(out), "peak": hwm,
                   "sha256": hashlib.sha256(out).hexdigest()}))
 """
 
@@ -203,7 +209,7 @@ def main():
                 runs.append((wall, rss, json.loads(out)))
             convert = statistics.median(r[2]["seconds"] for r in runs)
             wall = statistics.median(r[0] for r in runs)
-            rss = max(r[1] for r in runs)
+            rss = max(r[2]["peak"] for r in runs)
             digests = {r[2]["sha256"] for r in runs}
             if len(digests) != 1:
                 sys.exit("%s output differs between runs" % fmt)
