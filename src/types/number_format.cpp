@@ -139,6 +139,34 @@ std::string format_fixed(double v, int decimals) {
     return s;
 }
 
+void append_thousandths_fixed(std::string& out, std::int64_t v) {
+    // v / 1000.0 lies far closer to v / 1000 than half a thousandth, so
+    // rounding it to three decimals gives exactly these digits.
+    const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    if (v < 0) out += '-';
+    append_uint(out, magnitude / 1000);
+    const auto fraction = static_cast<unsigned>(magnitude % 1000);
+    const char digits[4] = {'.', static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
+                            static_cast<char>('0' + fraction % 10)};
+    out.append(digits, 4);
+}
+
+void append_thousandths_display(std::string& out, std::int64_t v) {
+    // The shortest text that reads back as v / 1000.0 is v / 1000 itself
+    // without trailing zeros: no shorter decimal lies within a unit of the
+    // last place of a double of that size.
+    const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    if (v < 0) out += '-';
+    append_uint(out, magnitude / 1000);
+    auto fraction = static_cast<unsigned>(magnitude % 1000);
+    if (fraction == 0) return;
+    char digits[4] = {'.', static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
+                      static_cast<char>('0' + fraction % 10)};
+    std::size_t n = 4;
+    while (digits[n - 1] == '0') --n;
+    out.append(digits, n);
+}
+
 void append_int(std::string& out, std::int64_t v) {
     char buf[24];
     auto res = std::to_chars(buf, buf + sizeof buf, v);

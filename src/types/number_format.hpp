@@ -24,6 +24,13 @@ std::string format_float_debug(double v);
 void append_fixed(std::string& out, double v, int decimals);
 std::string format_fixed(double v, int decimals);
 
+// A whole count of thousandths (millipoints as points) in the forms above,
+// without the detour through floating point: exactly what
+// append_fixed(v / 1000.0, 3) and append_float_display(v / 1000.0) write,
+// for any |v| below 2^50.
+void append_thousandths_fixed(std::string& out, std::int64_t v);
+void append_thousandths_display(std::string& out, std::int64_t v);
+
 void append_int(std::string& out, std::int64_t v);
 void append_uint(std::string& out, std::uint64_t v);
 

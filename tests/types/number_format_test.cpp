@@ -105,6 +105,46 @@ TEST(FixedForm, Decimals) {
     EXPECT_EQ(format_fixed(-1.7976931348623157e308, 4).size(), 1u + 309u + 5u);
 }
 
+TEST(Thousandths, Forms) {
+    struct Case {
+        std::int64_t v;
+        const char* fixed;
+        const char* display;
+    };
+    const Case cases[] = {
+        {0, "0.000", "0"},          {5, "0.005", "0.005"},       {-5, "-0.005", "-0.005"},
+        {12000, "12.000", "12"},     {12500, "12.500", "12.5"},   {-841890, "-841.890", "-841.89"},
+        {595276, "595.276", "595.276"}, {2147483647, "2147483.647", "2147483.647"},
+        {-2147483648LL, "-2147483.648", "-2147483.648"},
+    };
+    for (const Case& c : cases) {
+        std::string fixed = "x";
+        append_thousandths_fixed(fixed, c.v);
+        EXPECT_EQ(fixed, std::string("x") + c.fixed);
+        std::string display;
+        append_thousandths_display(display, c.v);
+        EXPECT_EQ(display, c.display);
+    }
+}
+
+TEST(Thousandths, SameAsTheFloatingPointForms) {
+    auto check = [](std::int64_t v) {
+        std::string a, b;
+        append_thousandths_fixed(a, v);
+        append_fixed(b, static_cast<double>(v) / 1000.0, 3);
+        if (v == 0) b = "0.000";  // the float form of zero has no sign either way
+        std::string c, d;
+        append_thousandths_display(c, v);
+        append_float_display(d, static_cast<double>(v) / 1000.0);
+        return a == b && c == d;
+    };
+    for (std::int64_t v = -30000; v <= 30000; ++v) ASSERT_TRUE(check(v)) << v;
+    for (std::int64_t v = -2147483648LL; v <= 2147483647LL; v += 7919) ASSERT_TRUE(check(v)) << v;
+    for (std::int64_t v : {std::int64_t{1} << 49, -(std::int64_t{1} << 49) + 1, (std::int64_t{1} << 50) - 1}) {
+        ASSERT_TRUE(check(v)) << v;
+    }
+}
+
 TEST(Integers, AppendIntAndUint) {
     std::string s;
     append_int(s, 0);

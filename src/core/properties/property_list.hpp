@@ -3,6 +3,7 @@
 // inheritance and initial values on lookup.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -39,6 +40,12 @@ public:
     // "inherit"), or the initial value. UnknownProperty outside 1 to 295.
     Result<PropertyValue> get(PropertyId id) const;
 
+    // Where the value that `get` answers is held, without copying it: null
+    // for an id outside 1 to 295. Remembers the answer exactly as `get`
+    // does. Valid while this list and the lists above it live and are not
+    // changed.
+    const PropertyValue* resolve(PropertyId id) const;
+
     // The specified value of `id` in this list only, or null.
     const PropertyValue* specified(PropertyId id) const;
 
@@ -46,15 +53,37 @@ public:
     std::span<const Entry> specified_values() const { return values_; }
 
     // Room for `n` specified values in all, so that filling the list allocates once.
-    void reserve(std::size_t n) { values_.reserve(n); }
+    void reserve(std::size_t n);
 
 private:
+    // An answer taken from an enclosing list: where the value is held (a
+    // specified value of that list, or the shared initial value), not a copy.
+    struct Cached {
+        PropertyId id;
+        const PropertyValue* value;
+    };
+    // Storage of specified values that cached answers below may point into;
+    // kept, unchanged, when a later `set` needs to change that storage.
+    using Retired = std::vector<std::vector<Entry>>;
+
+    // Makes `values_` safe to change: storage that a list below has cached
+    // answers from is retired and replaced by a copy.
+    void unshare();
+
     // Both sorted by id. Answers taken from the parent are the only ones
     // kept: an answer from the list's own slot or from the initial value is
     // found again at the same cost and always equals what a cache would hold.
     std::vector<Entry> values_;
-    mutable std::vector<Entry> cache_;
+    mutable std::vector<Cached> cache_;
+    std::unique_ptr<Retired> retired_;
     const PropertyList* parent_ = nullptr;
+    // Bit (id mod 64) is set for every id in `values_` and in `cache_`
+    // (and may stay set after a cache entry goes): most questions concern
+    // ids that a list neither holds nor caches, and skip both searches.
+    std::uint64_t specified_bits_ = 0;
+    mutable std::uint64_t cached_bits_ = 0;
+    // Whether a list below holds answers that point into `values_`.
+    mutable bool lent_ = false;
 };
 
 }  // namespace korvo

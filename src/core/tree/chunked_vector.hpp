@@ -1,13 +1,18 @@
 #pragma once
 // Storage indexed like a vector, but grown in fixed-size chunks, so that
 // appending never moves the elements already stored: no copy of the whole
-// store at each doubling, and no doubled peak memory.
+// store at each doubling, and no doubled peak memory. Chunks are carved
+// from slabs that double in size; large slabs are bulk memory (huge pages,
+// made present ahead of the appends).
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "core/memory/bulk_memory.hpp"
 
 namespace korvo {
 
@@ -17,11 +22,15 @@ class ChunkedVector {
     static constexpr std::size_t kChunk = std::size_t{1} << kShift;
     static constexpr std::size_t kMask = kChunk - 1;
 
+    // The largest slab holds this many chunks (with 100-byte elements,
+    // about 12 MiB).
+    static constexpr std::size_t kMaxSlabChunks = 512;
+
     static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    struct FreeChunk {
-        void operator()(T* p) const { ::operator delete(static_cast<void*>(p)); }
+    struct FreeSlab {
+        void operator()(std::byte* p) const { ::operator delete(static_cast<void*>(p)); }
     };
-    using Chunk = std::unique_ptr<T, FreeChunk>;
+    using Slab = std::unique_ptr<std::byte, FreeSlab>;
 
 public:
     template <bool Const>
@@ -65,12 +74,16 @@ public:
 
     ChunkedVector() = default;
     ChunkedVector(ChunkedVector&& other) noexcept
-        : chunks_(std::move(other.chunks_)), size_(std::exchange(other.size_, 0)) {}
+        : chunks_(std::move(other.chunks_)), slabs_(std::move(other.slabs_)), size_(std::exchange(other.size_, 0)),
+          slab_chunks_(std::exchange(other.slab_chunks_, 0)), slab_free_(std::exchange(other.slab_free_, 0)) {}
     ChunkedVector& operator=(ChunkedVector&& other) noexcept {
         if (this != &other) {
             clear();
             chunks_ = std::move(other.chunks_);
+            slabs_ = std::move(other.slabs_);
             size_ = std::exchange(other.size_, 0);
+            slab_chunks_ = std::exchange(other.slab_chunks_, 0);
+            slab_free_ = std::exchange(other.slab_free_, 0);
         }
         return *this;
     }
@@ -81,8 +94,8 @@ public:
     std::size_t size() const noexcept { return size_; }
     bool empty() const noexcept { return size_ == 0; }
 
-    T& operator[](std::size_t i) noexcept { return chunks_[i >> kShift].get()[i & kMask]; }
-    const T& operator[](std::size_t i) const noexcept { return chunks_[i >> kShift].get()[i & kMask]; }
+    T& operator[](std::size_t i) noexcept { return chunks_[i >> kShift][i & kMask]; }
+    const T& operator[](std::size_t i) const noexcept { return chunks_[i >> kShift][i & kMask]; }
     T& front() noexcept { return (*this)[0]; }
     const T& front() const noexcept { return (*this)[0]; }
     T& back() noexcept { return (*this)[size_ - 1]; }
@@ -95,10 +108,8 @@ public:
 
     template <class... Args>
     T& emplace_back(Args&&... args) {
-        if ((size_ & kMask) == 0 && (size_ >> kShift) == chunks_.size()) {
-            chunks_.push_back(Chunk(static_cast<T*>(::operator new(kChunk * sizeof(T)))));
-        }
-        T* slot = &chunks_[size_ >> kShift].get()[size_ & kMask];
+        if ((size_ & kMask) == 0 && (size_ >> kShift) == chunks_.size()) add_chunk();
+        T* slot = &chunks_[size_ >> kShift][size_ & kMask];
         ::new (static_cast<void*>(slot)) T(std::forward<Args>(args)...);
         ++size_;
         return *slot;
@@ -110,11 +121,35 @@ public:
         for (std::size_t i = 0; i < size_; ++i) (*this)[i].~T();
         size_ = 0;
         chunks_.clear();
+        slabs_.clear();
+        slab_chunks_ = 0;
+        slab_free_ = 0;
     }
 
 private:
-    std::vector<Chunk> chunks_;
+    static constexpr std::size_t kChunkBytes = kChunk * sizeof(T);
+
+    void add_chunk() {
+        if (slab_free_ == 0) {
+            // Slabs of 1, 1, 2, 4, ... chunks: a small tree stays small.
+            const std::size_t chunks = chunks_.empty() ? 1 : std::min(chunks_.size(), kMaxSlabChunks);
+            chunks_.reserve(chunks_.size() + chunks);
+            slabs_.push_back(Slab(static_cast<std::byte*>(::operator new(chunks * kChunkBytes))));
+            slab_chunks_ = chunks;
+            slab_free_ = chunks;
+        }
+        std::byte* slab = slabs_.back().get();
+        const std::size_t used = slab_chunks_ - slab_free_;
+        grow_bulk(slab, slab_chunks_ * kChunkBytes, used * kChunkBytes, (used + 1) * kChunkBytes);
+        chunks_.push_back(reinterpret_cast<T*>(slab + used * kChunkBytes));
+        --slab_free_;
+    }
+
+    std::vector<T*> chunks_;
+    std::vector<Slab> slabs_;
     std::size_t size_ = 0;
+    std::size_t slab_chunks_ = 0;  // chunks in the last slab
+    std::size_t slab_free_ = 0;    // of them not yet in use
 };
 
 }  // namespace korvo

@@ -1,5 +1,6 @@
 #include "layout/area/area_tree.hpp"
 
+#include "core/memory/bulk_memory.hpp"
 #include "types/number_format.hpp"
 
 namespace korvo {
@@ -25,8 +26,21 @@ std::unexpected<ConversionError> broken_chain(AreaId parent, AreaId child) {
 }  // namespace
 
 AreaId push_area(AreaTree& tree, Area area) {
-    tree.areas.push_back(std::move(area));
-    return tree.areas.size() - 1;
+    std::vector<Area>& areas = tree.areas;
+    if (areas.size() == areas.capacity()) {
+        // Doubling as push_back would, but into a buffer that is prepared
+        // before the areas move over.
+        std::vector<Area> bigger;
+        bigger.reserve(areas.empty() ? 16 : 2 * areas.capacity());
+        advise_bulk(bigger.data(), bigger.capacity() * sizeof(Area));
+        if (bigger.capacity() * sizeof(Area) >= kBulkMinimum) populate_bulk(bigger.data(), areas.size() * sizeof(Area));
+        for (Area& a : areas) bigger.push_back(std::move(a));
+        areas.swap(bigger);
+    }
+    const std::size_t before = areas.size() * sizeof(Area);
+    grow_bulk(areas.data(), areas.capacity() * sizeof(Area), before, before + sizeof(Area));
+    areas.push_back(std::move(area));
+    return areas.size() - 1;
 }
 
 Result<void> append_area_child(AreaTree& tree, AreaId parent, AreaId child) {

@@ -9,37 +9,40 @@ namespace {
 
 using Kind = PropertyValue::Kind;
 
+// Reads values where the list holds them: most reads only test a kind or
+// compare a keyword, and copying each value out would cost more than the
+// lookup.
 struct Reader {
     const PropertyList& list;
 
     // A failed read counts as a property without a value.
-    std::optional<PropertyValue> get(PropertyId id) const {
-        Result<PropertyValue> v = list.get(id);
-        if (!v) return std::nullopt;
-        return std::move(*v);
-    }
+    const PropertyValue* get(PropertyId id) const { return list.resolve(id); }
     std::optional<Color> color(PropertyId id) const {
-        auto v = get(id);
+        const PropertyValue* v = get(id);
         if (v && v->is(Kind::Color)) return v->color();
         return std::nullopt;
     }
     std::optional<std::string> text(PropertyId id) const {
-        auto v = get(id);
+        const PropertyValue* v = get(id);
         if (v && v->is(Kind::String)) return std::string(v->text());
         return std::nullopt;
     }
     std::optional<Length> length(PropertyId id) const {
-        auto v = get(id);
+        const PropertyValue* v = get(id);
         if (v && v->is(Kind::Length)) return v->length();
         return std::nullopt;
     }
     std::optional<std::int32_t> integer(PropertyId id) const {
-        auto v = get(id);
+        const PropertyValue* v = get(id);
         if (v && v->is(Kind::Integer)) return v->integer();
         return std::nullopt;
     }
     // The written keyword of `id`, or nothing for a value that is no text.
-    std::optional<std::string> keyword(PropertyId id) const { return text(id); }
+    std::optional<std::string_view> keyword(PropertyId id) const {
+        const PropertyValue* v = get(id);
+        if (v && v->is(Kind::String)) return v->text();
+        return std::nullopt;
+    }
 
     Sides<Length> side_lengths(PropertyId top, PropertyId right, PropertyId bottom, PropertyId left) const {
         return {length(top).value_or(0), length(right).value_or(0), length(bottom).value_or(0),
@@ -55,7 +58,7 @@ struct Code {
 // The code of a written keyword: `other` for an unlisted text, `unset` for
 // a value that is no text.
 template <std::size_t N>
-std::uint8_t keyword_code(const std::optional<std::string>& text, const Code (&codes)[N], std::uint8_t other,
+std::uint8_t keyword_code(const std::optional<std::string_view>& text, const Code (&codes)[N], std::uint8_t other,
                           std::uint8_t unset) {
     if (!text) return unset;
     for (const Code& c : codes) {
@@ -65,7 +68,7 @@ std::uint8_t keyword_code(const std::optional<std::string>& text, const Code (&c
 }
 
 BorderStyle side_style(const Reader& r, PropertyId id) {
-    auto text = r.text(id);
+    auto text = r.keyword(id);
     if (!text) return BorderStyle::None;
     return parse_border_style(*text).value_or(BorderStyle::Solid);
 }

@@ -23,12 +23,20 @@ void append_unsigned_zero_fixed(std::string& out, double v, int decimals) {
     }
 }
 
-void append_number(std::string& out, Length millipoints) {
-    append_content_fixed(out, millipoints_to_points(millipoints));
-}
+// The same text as append_content_fixed(millipoints_to_points(millipoints)).
+void append_number(std::string& out, Length millipoints) { append_thousandths_fixed(out, millipoints); }
 
+// The same text as append_content_shortest(millipoints_to_points(millipoints)).
+void append_shortest_number(std::string& out, Length millipoints) { append_thousandths_display(out, millipoints); }
+
+// A colour component, byte / 255 with three decimals; the 256 texts are made once.
 void append_component(std::string& out, std::uint8_t byte) {
-    append_content_fixed(out, static_cast<double>(byte) / 255.0);
+    static const std::array<std::string, 256> texts = [] {
+        std::array<std::string, 256> t;
+        for (std::size_t b = 0; b < t.size(); ++b) append_content_fixed(t[b], static_cast<double>(b) / 255.0);
+        return t;
+    }();
+    out += texts[byte];
 }
 
 void write_color(std::string& out, Color c, std::string_view op) {
@@ -59,7 +67,21 @@ bool side_drawn(Length width, BorderStyle style, Color color) {
     return width > 0 && style != BorderStyle::None && style != BorderStyle::Hidden && color.a != 0;
 }
 
-void write_solid_dash(std::string& out) { write_dash_pattern(out, {}, 0.0); }
+// A dash pattern's text; borders set one or two per side, so the three
+// patterns they use are made once.
+std::string dash_text(std::span<const double> elements) {
+    std::string t;
+    write_dash_pattern(t, elements, 0.0);
+    return t;
+}
+
+constexpr std::array<double, 2> kDashed{6.0, 3.0};
+constexpr std::array<double, 2> kDotted{1.0, 2.0};
+
+void write_solid_dash(std::string& out) {
+    static const std::string solid = dash_text({});
+    out += solid;
+}
 
 }  // namespace
 
@@ -113,11 +135,17 @@ void write_dash_pattern(std::string& out, std::span<const double> elements, doub
 }
 
 void set_border_dash(std::string& out, BorderStyle style) {
-    static constexpr std::array<double, 2> kDashed{6.0, 3.0};
-    static constexpr std::array<double, 2> kDotted{1.0, 2.0};
     switch (style) {
-        case BorderStyle::Dashed: write_dash_pattern(out, kDashed, 0.0); break;
-        case BorderStyle::Dotted: write_dash_pattern(out, kDotted, 0.0); break;
+        case BorderStyle::Dashed: {
+            static const std::string dashed = dash_text(kDashed);
+            out += dashed;
+            break;
+        }
+        case BorderStyle::Dotted: {
+            static const std::string dotted = dash_text(kDotted);
+            out += dotted;
+            break;
+        }
         default: write_solid_dash(out); break;
     }
 }
@@ -248,12 +276,12 @@ std::string format_text_spacing(std::optional<Length> letter_spacing, std::optio
 void write_text_object(std::string& out, std::string_view text, Length font_size, std::string_view spacing,
                        Length x, Length baseline) {
     out += "BT\n/F1 ";
-    append_content_shortest(out, millipoints_to_points(font_size));
+    append_shortest_number(out, font_size);
     out += " Tf\n";
     out += spacing;
-    append_content_shortest(out, millipoints_to_points(x));
+    append_shortest_number(out, x);
     out += ' ';
-    append_content_shortest(out, millipoints_to_points(baseline));
+    append_shortest_number(out, baseline);
     out += " Td\n(";
     append_escaped_pdf_string(out, text);
     out += ") Tj\nET\n";

@@ -4,6 +4,7 @@
 #include <span>
 #include <variant>
 
+#include "core/memory/bulk_memory.hpp"
 #include "render/pdf/font_objects.hpp"
 #include "render/pdf/metadata.hpp"
 #include "render/pdf/outlines.hpp"
@@ -232,6 +233,7 @@ Result<std::string> write_pdf(const PdfDocument& doc) {
     for (const auto& page : doc.pages) stream_bytes += page.content.size();
     for (const auto& image : doc.images) stream_bytes += image.data.size();
     out.buffer().reserve(stream_bytes + 1024 + 512 * n.count);
+    prepare_bulk(out.buffer().data(), out.buffer().capacity());
 
     // Header, then a comment of four bytes above 127 that marks the file binary.
     out.put("%PDF-").put(doc.version).put("\n");

@@ -6,10 +6,15 @@
 namespace korvo {
 
 Result<std::string> fo_to_svg(std::string_view fo_xml) {
-    Result<FoTree> tree = parse_fo_document(fo_xml);
-    if (!tree) return fail(std::move(tree.error()));
-    const LayoutEngine engine = new_layout_engine();
-    Result<AreaTree> areas = layout(engine, *tree);
+    Result<AreaTree> areas;
+    {
+        // The tree goes once the areas exist: rendering then fills memory
+        // that reading already touched, and the peak stays lower.
+        Result<FoTree> tree = parse_fo_document(fo_xml);
+        if (!tree) return fail(std::move(tree.error()));
+        const LayoutEngine engine = new_layout_engine();
+        areas = layout(engine, *tree);
+    }
     if (!areas) return fail(std::move(areas.error()));
     return render_svg(*areas);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/memory/bulk_memory.hpp"
 #include "render/image/image_info.hpp"
 #include "render/svg/base64.hpp"
 #include "types/number_format.hpp"
@@ -17,7 +18,8 @@ constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
 constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr Color kBlack{0, 0, 0, 255};
 
-void append_length_number(std::string& out, Length v) { append_float_display(out, static_cast<double>(v) / 1000.0); }
+// The shortest form of v / 1000, straight from the whole millipoints.
+void append_length_number(std::string& out, Length v) { append_thousandths_display(out, v); }
 
 // ` name="value"` with the value already in its final form.
 void attr(std::string& out, std::string_view name, std::string_view value) {
@@ -159,27 +161,22 @@ void add_image(SvgPageBuffer& page, Length ax, Length ay, const Area& c, const s
     page.elements.push_back(std::move(e));
 }
 
-// The lines of a page document that go inside its group of the multi-page frame.
-void append_page_body(std::string& out, std::string_view doc) {
-    std::vector<std::string_view> lines;
+// One element as the group of a page in the multi-page frame holds it: each
+// of its lines (the first after the page's own two-space indent) indented by
+// four more spaces, without a carriage return before the line feed.
+void append_group_lines(std::string& out, std::string_view element) {
     std::size_t start = 0;
-    while (start < doc.size()) {
-        std::size_t end = doc.find('\n', start);
-        std::string_view line = doc.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    bool first = true;
+    while (true) {
+        const std::size_t end = element.find('\n', start);
+        std::string_view line = element.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
+        out += first ? "      " : "    ";
+        out += line;
+        out += '\n';
         if (end == std::string_view::npos) break;
         start = end + 1;
-    }
-    std::size_t first = 0;
-    std::size_t last = lines.size();
-    if (first < last && lines[first].starts_with("<?xml")) ++first;
-    if (first < last && trim_white_space(lines[first]).starts_with("<svg")) ++first;
-    if (first < last && trim_white_space(lines[last - 1]) == "</svg>") --last;
-    for (std::size_t i = first; i < last; ++i) {
-        out += "    ";
-        out += lines[i];
-        out += '\n';
+        first = false;
     }
 }
 
@@ -302,53 +299,60 @@ Result<std::string> render_svg(const AreaTree& tree) {
     Result<ImageHrefs> hrefs = collect_image_hrefs(tree);
     if (!hrefs) return fail(std::move(hrefs.error()));
 
-    std::vector<std::string> pages;
-    for (AreaId id = 0; id < tree.size(); ++id) {
-        const Area& page = tree[id];
-        if (page.kind != AreaType::Page) continue;
-        SvgPageBuffer buffer;
-        if (Result<void> r = write_svg_children(tree, id, buffer, 0, 0, *hrefs); !r) return fail(std::move(r.error()));
-        std::string doc = "<svg";
-        attr(doc, "xmlns", kSvgNamespace);
-        attr(doc, "xmlns:xlink", kXlinkNamespace);
-        attr_length(doc, "width", page.width);
-        attr_length(doc, "height", page.height);
-        std::string view_box = "0 0 ";
-        append_length_number(view_box, page.width);
-        view_box += ' ';
-        append_length_number(view_box, page.height);
-        attr(doc, "viewBox", view_box);
-        doc += ">\n";
-        for (const std::string& e : buffer.elements) {
-            doc += "  ";
-            doc += e;
-            doc += '\n';
-        }
-        doc += "</svg>";
-        pages.push_back(std::move(doc));
-    }
+    std::size_t page_count = 0;
+    for (AreaId id = 0; id < tree.size(); ++id) page_count += tree[id].kind == AreaType::Page ? 1 : 0;
 
     std::string out(kXmlDeclaration);
-    if (pages.empty()) {
+    if (page_count == 0) {
         out += "<svg";
         attr(out, "xmlns", kSvgNamespace);
         out += "/>";
         return out;
     }
     out += '\n';
-    if (pages.size() == 1) {
-        out += pages.front();
-        return out;
+    if (page_count > 1) {
+        out += "<svg";
+        attr(out, "xmlns", kSvgNamespace);
+        attr(out, "xmlns:xlink", kXlinkNamespace);
+        out += ">\n";
     }
-    out += "<svg";
-    attr(out, "xmlns", kSvgNamespace);
-    attr(out, "xmlns:xlink", kXlinkNamespace);
-    out += ">\n";
-    for (std::size_t k = 0; k < pages.size(); ++k) {
+    // Each page is drawn and written out before the next, so that only one
+    // page's elements exist at a time.
+    std::size_t k = 0;
+    SvgPageBuffer buffer;
+    for (AreaId id = 0; id < tree.size(); ++id) {
+        const Area& page = tree[id];
+        if (page.kind != AreaType::Page) continue;
+        buffer.elements.clear();
+        if (Result<void> r = write_svg_children(tree, id, buffer, 0, 0, *hrefs); !r) return fail(std::move(r.error()));
+        std::size_t bytes = 256;
+        for (const std::string& e : buffer.elements) bytes += e.size() + 8;
+        reserve_bulk(out, bytes);
+        if (page_count == 1) {
+            // The page's own document.
+            out += "<svg";
+            attr(out, "xmlns", kSvgNamespace);
+            attr(out, "xmlns:xlink", kXlinkNamespace);
+            attr_length(out, "width", page.width);
+            attr_length(out, "height", page.height);
+            std::string view_box = "0 0 ";
+            append_length_number(view_box, page.width);
+            view_box += ' ';
+            append_length_number(view_box, page.height);
+            attr(out, "viewBox", view_box);
+            out += ">\n";
+            for (const std::string& e : buffer.elements) {
+                out += "  ";
+                out += e;
+                out += '\n';
+            }
+            out += "</svg>";
+            return out;
+        }
         out += "  <g id=\"page-";
-        append_uint(out, k + 1);
+        append_uint(out, ++k);
         out += "\">\n";
-        append_page_body(out, pages[k]);
+        for (const std::string& e : buffer.elements) append_group_lines(out, e);
         out += "  </g>\n";
     }
     out += "</svg>\n";

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/memory/bulk_memory.hpp"
 #include "types/number_format.hpp"
 #include "types/text.hpp"
 
@@ -121,6 +122,9 @@ std::string render_text(const AreaTree& tree) {
     for (AreaId id = 0; id < tree.size(); ++id) {
         if (tree[id].kind != AreaType::Page) continue;
         ++page_number;
+        // Room for a page of text or more: a long document's text grows in
+        // prepared steps rather than page by page into fresh memory.
+        reserve_bulk(out, out.size() / 16 + 4096);
         if (page_number > 1) {
             out += "\f--- Page ";
             append_uint(out, page_number);

@@ -122,6 +122,27 @@ TEST(PropertyList, AnswersFromTheParentAreCachedAlongTheWay) {
     EXPECT_EQ(got(leaf, PropertyId::FontSize), "Length(Length(10pt))");
 }
 
+TEST(PropertyList, CachedAnswersSurviveLaterChangesToTheAnsweringList) {
+    PropertyList root;
+    PropertyList middle(&root);
+    PropertyList leaf(&middle);
+    root.set(PropertyId::FontSize, PV::from_length(10000));
+    root.set(PropertyId::FontFamily, PV::from_string("Helvetica"));
+    EXPECT_EQ(got(leaf, PropertyId::FontSize), "Length(Length(10pt))");
+    EXPECT_EQ(got(middle, PropertyId::FontFamily), "String(\"Helvetica\")");
+    // Enough new values to move the root's storage, and changes to the
+    // values the lists below already answered.
+    for (std::uint16_t id = 1; id <= kPropertyCount; ++id) root.set(static_cast<PropertyId>(id), PV::from_integer(id));
+    root.set(PropertyId::FontFamily, PV::from_string("Times"));
+    EXPECT_EQ(got(leaf, PropertyId::FontSize), "Length(Length(10pt))");
+    EXPECT_EQ(got(middle, PropertyId::FontSize), "Length(Length(10pt))");
+    EXPECT_EQ(got(middle, PropertyId::FontFamily), "String(\"Helvetica\")");
+    // A question not asked before sees the root as it is now.
+    EXPECT_EQ(got(leaf, PropertyId::FontFamily), "String(\"Helvetica\")");  // through middle's answer
+    EXPECT_EQ(got(leaf, PropertyId::Color), "Integer(72)");
+    EXPECT_EQ(got(root, PropertyId::FontFamily), "String(\"Times\")");
+}
+
 TEST(PropertyList, MillionDeepChainResolvesWithoutRecursion) {
     constexpr int kDepth = 1000000;
     std::vector<std::unique_ptr<PropertyList>> lists;

@@ -61,6 +61,29 @@ TEST(AreaTree, PushReturnsFormerLength) {
     EXPECT_EQ(t[1].kind, AreaType::RegionBody);
 }
 
+TEST(AreaTree, AreasSurviveGrowthPastBulkSize) {
+    // Growth past a few megabytes moves the areas into a prepared buffer,
+    // both without and after a reserve.
+    for (std::size_t reserved : {std::size_t{0}, std::size_t{9000}}) {
+        AreaTree t;
+        t.areas.reserve(reserved);
+        const AreaId root = push_area(t, Area(AreaType::Page));
+        for (int i = 1; i < 30000; ++i) {
+            Area a(AreaType::Text);
+            a.x = i;
+            a.content = AreaContent::text("text of area " + std::string(static_cast<std::size_t>(i % 40), 'x'));
+            ASSERT_TRUE(push_child_area(t, root, std::move(a)));
+        }
+        ASSERT_EQ(t.size(), 30000u);
+        for (AreaId id : {1u, 8999u, 9000u, 9001u, 29999u}) {
+            EXPECT_EQ(t[id].x, static_cast<Length>(id));
+            EXPECT_EQ(*t[id].content.as_text(), "text of area " + std::string(id % 40, 'x'));
+            EXPECT_EQ(t[id].parent, root);
+        }
+        EXPECT_EQ(area_children(t, root).size(), 29999u);
+    }
+}
+
 TEST(AreaTree, FirstChildSetsOnlyTwoLinks) {
     AreaTree t = tree_of(2);
     ASSERT_TRUE(append_area_child(t, 0, 1));

@@ -83,6 +83,24 @@ TEST(SvgOutput, Framing) {
                   "  </g>\n"
                   "</svg>\n");
     }
+    {
+        // In the multi-page frame a carriage return before a line feed goes;
+        // one anywhere else stays.
+        TreeBuilder t;
+        t.page();
+        AreaId p2 = t.page();
+        t.add(AreaType::Text, p2, {}, AreaContent::text("a\r\nb\r"));
+        EXPECT_EQ(*render_svg(t.tree),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n"
+                  "  <g id=\"page-1\">\n"
+                  "  </g>\n"
+                  "  <g id=\"page-2\">\n"
+                  "      <text x=\"0\" y=\"12\" font-size=\"12\" fill=\"#000000\">a\n"
+                  "    b\r</text>\n"
+                  "  </g>\n"
+                  "</svg>\n");
+    }
 }
 
 TEST(SvgOutput, Escaping) {
