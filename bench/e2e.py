@@ -41,11 +41,11 @@ WORDS = (
 ).split()
 
 
-def filler(seed, length):
+def filler(start, length):
     """Deterministic prose of about `length` bytes."""
     out = []
     size = 0
-    i = seed
+    i = start
     while size < length:
         w = WORDS[(i * 7 + 3) % len(WORDS)]
         out.append(w)

@@ -3,8 +3,8 @@
 
 namespace korvo::python {
 
-// A new reference to the class KorvoConverter, made from its type
-// specification; null with the interpreter's error set.
+// A new reference to the class KorvoConverter, made from its PyType_Spec;
+// null with the interpreter's error set.
 PyObject* new_converter_class();
 
 }  // namespace korvo::python

@@ -8,7 +8,7 @@
 
 namespace korvo {
 
-// The width specification of one table column.
+// The declared width of one table column.
 struct ColumnWidth {
     struct Fixed {
         Length width = 0;
