@@ -212,7 +212,7 @@ void dump_area(std::string& out, AreaId id, const Area& a) {
         line.field("image_sha256");
         out += sha256_hex(view);
     } else {
-        line.field("none").boolean(a.content.is_none());
+        out += " none";
     }
     line.field("keeps").optional(a.keeps, [&](const Keeps& k) {
         out += '[';

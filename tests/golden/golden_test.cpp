@@ -231,19 +231,25 @@ void expect_golden(const std::vector<Fixture>& fixtures, const Digests& digests)
     }
 }
 
-TEST(Golden, Documents) { expect_golden(document_fixtures(), read_digests()); }
+// Computed once for the whole run.
+const std::vector<Fixture>& fixtures_of_run(std::string& error) {
+    static std::string build_error;
+    static const std::vector<Fixture> fixtures = all_fixtures(build_error);
+    error = build_error;
+    return fixtures;
+}
 
-TEST(Golden, ImageTrees) {
+TEST(Golden, Outputs) {
     std::string error;
-    const std::vector<Fixture> fixtures = tree_fixtures(error);
-    ASSERT_EQ(error, "");
+    const std::vector<Fixture>& fixtures = fixtures_of_run(error);
+    EXPECT_EQ(error, "") << "the image trees could not be built";
     expect_golden(fixtures, read_digests());
 }
 
 // A digest whose fixture is gone would guard nothing.
 TEST(Golden, EveryDigestHasAFixture) {
     std::string error;
-    const std::vector<Fixture> fixtures = all_fixtures(error);
+    const std::vector<Fixture>& fixtures = fixtures_of_run(error);
     ASSERT_EQ(error, "");
     for (const auto& [key, digest] : read_digests()) {
         const bool known = std::any_of(fixtures.begin(), fixtures.end(), [&](const Fixture& f) {
