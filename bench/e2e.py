@@ -28,6 +28,7 @@ import hashlib
 import json
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -355,6 +356,8 @@ def main():
     if args.baseline_module_dir:
         builds.append(("old", os.path.abspath(args.baseline_module_dir)))
         print("new: %s\nold: %s" % (builds[0][1], builds[1][1]))
+    # A stopped run still removes its documents (100 MB each at the largest).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     tmp = tempfile.mkdtemp(prefix="korvo-e2e-")
     measured = {}
     try:
