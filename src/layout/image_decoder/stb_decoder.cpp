@@ -20,6 +20,8 @@
 #include <stb/stb_image.h>
 
 #include <climits>
+#include <optional>
+#include <vector>
 
 namespace korvo::image_decoder {
 namespace {
@@ -87,13 +89,43 @@ bool bmp_pixels_present(std::span<const std::uint8_t> bytes) {
     return row == 0 || (bytes.size() - offset) / row >= height;
 }
 
+// stb_image copies each IDAT chunk into a buffer that it allocates at the
+// first chunk with data, so an empty IDAT chunk before that one has it call
+// memcpy with a null destination (undefined, however harmless in practice).
+// Empty IDAT chunks carry nothing: a PNG that has any is decoded from a copy
+// without them. Chunks are walked as stb_image walks them (length, type,
+// data, checksum); from the first that is not whole on, the rest is copied
+// unchanged.
+std::optional<std::vector<std::uint8_t>> without_empty_idat_chunks(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t kSignature = 8;
+    constexpr std::size_t kFraming = 12;  // length, type, checksum
+    std::optional<std::vector<std::uint8_t>> out;
+    if (bytes.size() < kSignature) return out;
+    std::size_t at = kSignature;
+    std::size_t copied = 0;  // bytes before this are in `out`
+    while (bytes.size() - at >= kFraming) {
+        const std::uint64_t data_length = (std::uint64_t{bytes[at]} << 24) | (std::uint64_t{bytes[at + 1]} << 16) |
+                                          (std::uint64_t{bytes[at + 2]} << 8) | std::uint64_t{bytes[at + 3]};
+        if (kFraming + data_length > bytes.size() - at) break;
+        const bool idat = bytes[at + 4] == 'I' && bytes[at + 5] == 'D' && bytes[at + 6] == 'A' && bytes[at + 7] == 'T';
+        if (idat && data_length == 0) {
+            if (!out) out.emplace().reserve(bytes.size());
+            out->insert(out->end(), bytes.begin() + copied, bytes.begin() + at);
+            copied = at + kFraming;
+        }
+        at += kFraming + static_cast<std::size_t>(data_length);
+    }
+    if (out) out->insert(out->end(), bytes.begin() + copied, bytes.end());
+    return out;
+}
+
 }  // namespace
 
 Result<ImageSize> decode_with_stb(ImageKind kind, std::span<const std::uint8_t> bytes) {
     const std::string_view name = format_name(kind);
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return cannot_decode(name, "file too large");
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int length = static_cast<int>(bytes.size());
+    int length = static_cast<int>(bytes.size());
 
     if (kind == ImageKind::Png && !png_header_fits(bytes)) return too_large();
     if (kind == ImageKind::Jpeg && !jpeg_huffman_tables_sane(bytes)) return cannot_decode(name, "bad Huffman table");
@@ -110,6 +142,13 @@ Result<ImageSize> decode_with_stb(ImageKind kind, std::span<const std::uint8_t> 
         return too_large();
     }
     if (kind == ImageKind::Bmp && !bmp_pixels_present(bytes)) return cannot_decode(name, "truncated pixel data");
+
+    std::optional<std::vector<std::uint8_t>> cleaned;
+    if (kind == ImageKind::Png) cleaned = without_empty_idat_chunks(bytes);
+    if (cleaned) {
+        data = cleaned->data();
+        length = static_cast<int>(cleaned->size());
+    }
 
     AllocationBudget budget(kMaxDecodedImageBytes);
     int w = 0, h = 0, n = 0;

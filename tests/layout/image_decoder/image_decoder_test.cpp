@@ -22,6 +22,16 @@ std::string size_text(std::uint32_t w, std::uint32_t h) { return std::to_string(
 constexpr std::uint32_t kDdsFourCc = 0x4;
 constexpr std::uint32_t kDdsRgb = 0x40;
 
+// The PNG with empty IDAT chunks right after its IHDR chunk (which ends 33
+// bytes in) and before its IEND chunk (the last 12 bytes).
+Bytes with_empty_idat_chunks(const Bytes& png) {
+    Bytes empty_idat;
+    test::put_png_chunk(empty_idat, "IDAT", {});
+    Bytes out(png.begin(), png.begin() + 33);
+    out = out + empty_idat + empty_idat + Bytes(png.begin() + 33, png.end() - 12) + empty_idat;
+    return out + Bytes(png.end() - 12, png.end());
+}
+
 TEST(DecodeImageSize, EveryFormatReportsItsPixelSize) {
     const struct {
         const char* name;
@@ -32,6 +42,8 @@ TEST(DecodeImageSize, EveryFormatReportsItsPixelSize) {
         {"PNG 16-bit grey", test::make_png({.width = 3, .height = 7, .color_type = 0, .bit_depth = 16}), 3, 7},
         {"PNG palette", test::make_png({.width = 9, .height = 2, .color_type = 3, .bit_depth = 4}), 9, 2},
         {"PNG interlaced", test::make_png({.width = 13, .height = 11, .interlaced = true}), 13, 11},
+        // Empty image data chunks carry nothing, wherever they stand.
+        {"PNG with empty IDAT chunks", with_empty_idat_chunks(test::make_png({.width = 6, .height = 2})), 6, 2},
         {"JPEG colour", test::write_jpeg(33, 17, 3), 33, 17},
         {"JPEG grey", test::write_jpeg(8, 40, 1), 8, 40},
         {"GIF", test::make_gif(5, 3, 5, 3), 5, 3},
