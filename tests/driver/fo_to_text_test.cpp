@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "render/document_fixture.hpp"
-#include "render/text/text_writer.hpp"
+#include "driver/document_fixture.hpp"
+#include "driver/driver.hpp"
 
 namespace korvo {
 namespace {
 
-using namespace render_test;
+using namespace driver_test;
 using namespace std::literals;
 
 TEST(FoToText, Documents) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvo::render_test {
+namespace korvo::driver_test {
 
 inline std::string fo_document(std::string_view body) {
     return std::string("<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\">") + std::string(body) + "</fo:root>";
@@ -27,4 +27,4 @@ inline constexpr std::string_view kHeaderAndFooter =
     "<fo:static-content flow-name=\"xsl-region-after\"><fo:block>Foot <fo:page-number/></fo:block>"
     "</fo:static-content>";
 
-}  // namespace korvo::render_test
+}  // namespace korvo::driver_test

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "render/document_fixture.hpp"
-#include "render/svg/svg_writer.hpp"
+#include "driver/document_fixture.hpp"
+#include "driver/driver.hpp"
 
 namespace korvo {
 namespace {
 
-using namespace render_test;
+using namespace driver_test;
 
 constexpr const char* kOnePageHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
