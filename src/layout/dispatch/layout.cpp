@@ -13,8 +13,6 @@
 namespace korvo {
 namespace {
 
-constexpr Length kInch = 72000;
-
 bool passes_children_on(ElementKind k) { return k == ElementKind::Root || k == ElementKind::BlockContainer; }
 
 Result<std::optional<AreaId>> attach(AreaTree& areas, std::optional<AreaId> parent, Area area) {
