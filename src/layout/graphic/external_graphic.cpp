@@ -1,4 +1,4 @@
-#include "layout/external_graphic.hpp"
+#include "layout/graphic/external_graphic.hpp"
 
 #include <span>
 

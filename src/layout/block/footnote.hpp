@@ -1,6 +1,7 @@
 #pragma once
-// Footnotes: the citation mark stays in its block, the body goes to the
-// bottom of the page's body region below a separator rule.
+// A footnote met in a block: the citation mark stays in the block, the body
+// is laid out into an area of its own and recorded for its page, where
+// place_footnotes (page/footnote_placement) puts it at the bottom.
 #include <vector>
 
 #include "core/tree/arena.hpp"
@@ -40,10 +41,5 @@ Result<void> layout_footnote(const FoTree& tree, NodeId footnote, AreaTree& area
 Result<void> layout_footnote(BuildContext& ctx, NodeId footnote, AreaId block_area, AreaId block_parent,
                              Length available_width, Length line_height, const Traits& block_traits, Length x,
                              FootnoteQueue* queue);
-
-// Puts the page's recorded footnote bodies at the bottom of `body`, with a
-// 1 pt rule a third of the body wide 7 pt above the first. Nothing when the
-// page has none.
-Result<void> place_footnotes(AreaTree& areas, AreaId page, const Rect& body);
 
 }  // namespace korvo
