@@ -1,11 +1,11 @@
-#include "render/image/image_info.hpp"
+#include "image/image_info.hpp"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "render/image/jpeg_header.hpp"
-#include "render/image/png_codec.hpp"
+#include "image/jpeg_header.hpp"
+#include "image/png_codec.hpp"
 
 namespace korvo {
 namespace {

@@ -1,8 +1,8 @@
-#include "layout/image_decoder/image_decoder.hpp"
+#include "image/decoders/image_decoder.hpp"
 
 #include <string>
 
-#include "layout/image_decoder/format_decoders.hpp"
+#include "image/decoders/format_decoders.hpp"
 
 namespace korvo {
 namespace {
@@ -51,7 +51,7 @@ std::optional<ImageKind> sniff_image_kind(std::span<const std::uint8_t> bytes) {
 }
 
 Result<ImageSize> decode_image_size(std::span<const std::uint8_t> bytes) {
-    using namespace image_decoder;
+    using namespace decoders;
     const auto kind = sniff_image_kind(bytes);
     if (!kind) return fail_other("Unknown image format");
     switch (*kind) {
@@ -76,7 +76,7 @@ Result<ImageSize> decode_image_size(std::span<const std::uint8_t> bytes) {
     return fail_other("Unknown image format");
 }
 
-namespace image_decoder {
+namespace decoders {
 
 bool fits_decoded_limit(std::uint64_t width, std::uint64_t height, std::uint64_t bytes_per_pixel) {
     if (width == 0 || height == 0 || bytes_per_pixel == 0) return true;
@@ -94,5 +94,5 @@ std::unexpected<ConversionError> cannot_decode(std::string_view format, std::str
 
 std::unexpected<ConversionError> too_large() { return fail_other("Image too large to decode"); }
 
-}  // namespace image_decoder
+}  // namespace decoders
 }  // namespace korvo

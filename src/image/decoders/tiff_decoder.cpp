@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "layout/image_decoder/format_decoders.hpp"
+#include "image/decoders/format_decoders.hpp"
 
-namespace korvo::image_decoder {
+namespace korvo::decoders {
 namespace {
 
 struct MemoryFile {
@@ -107,4 +107,4 @@ Result<ImageSize> decode_tiff(std::span<const std::uint8_t> bytes) {
     return ImageSize{width, height};
 }
 
-}  // namespace korvo::image_decoder
+}  // namespace korvo::decoders

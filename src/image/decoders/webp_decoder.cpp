@@ -3,9 +3,9 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
-#include "layout/image_decoder/format_decoders.hpp"
+#include "image/decoders/format_decoders.hpp"
 
-namespace korvo::image_decoder {
+namespace korvo::decoders {
 
 Result<ImageSize> decode_webp(std::span<const std::uint8_t> bytes) {
     WebPBitstreamFeatures features;
@@ -44,4 +44,4 @@ Result<ImageSize> decode_webp(std::span<const std::uint8_t> bytes) {
     return ImageSize{info.canvas_width, info.canvas_height};
 }
 
-}  // namespace korvo::image_decoder
+}  // namespace korvo::decoders

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "layout/image_decoder/allocation_budget.hpp"
-#include "layout/image_decoder/format_decoders.hpp"
+#include "image/decoders/allocation_budget.hpp"
+#include "image/decoders/format_decoders.hpp"
 
-namespace korvo::image_decoder {
+namespace korvo::decoders {
 namespace {
 
 struct Stream {
@@ -152,4 +152,4 @@ Result<ImageSize> decode_openexr(std::span<const std::uint8_t> bytes) {
     return ImageSize{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
 }
 
-}  // namespace korvo::image_decoder
+}  // namespace korvo::decoders

@@ -1,9 +1,9 @@
-#include "layout/image_decoder/allocation_budget.hpp"
+#include "image/decoders/allocation_budget.hpp"
 
 #include <cstdlib>
 #include <cstring>
 
-namespace korvo::image_decoder {
+namespace korvo::decoders {
 namespace {
 
 // Each block carries its size in front, so that free and realloc can give
@@ -80,4 +80,4 @@ void budget_free(void* block) {
     std::free(static_cast<char*>(block) - kHeader);
 }
 
-}  // namespace korvo::image_decoder
+}  // namespace korvo::decoders

@@ -1,4 +1,4 @@
-#include "layout/image_decoder/fixtures.hpp"
+#include "support/image_fixtures.hpp"
 
 #include <webp/encode.h>
 

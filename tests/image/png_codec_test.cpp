@@ -1,4 +1,4 @@
-#include "render/image/png_codec.hpp"
+#include "image/png_codec.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace korvo::image_decoder {
+namespace korvo::decoders {
 
 class AllocationBudget {
 public:
@@ -28,4 +28,4 @@ void* budget_malloc(std::size_t size);
 void* budget_realloc(void* block, std::size_t size);
 void budget_free(void* block);
 
-}  // namespace korvo::image_decoder
+}  // namespace korvo::decoders

@@ -9,7 +9,7 @@
 
 #include "types/error.hpp"
 
-namespace korvo::image_decoder {
+namespace korvo::decoders {
 
 struct RgbaImage {
     std::uint32_t width = 0;
@@ -19,4 +19,4 @@ struct RgbaImage {
 
 Result<RgbaImage> decode_dds_rgba(std::span<const std::uint8_t> bytes);
 
-}  // namespace korvo::image_decoder
+}  // namespace korvo::decoders

@@ -1,4 +1,4 @@
-#include "render/image/image_info.hpp"
+#include "image/image_info.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "render/image/jpeg_header.hpp"
+#include "image/jpeg_header.hpp"
 
 #include <cstddef>
 

@@ -4,9 +4,9 @@
 // that is empty or passes the row's end is damage.
 #include <vector>
 
-#include "layout/image_decoder/format_decoders.hpp"
+#include "image/decoders/format_decoders.hpp"
 
-namespace korvo::image_decoder {
+namespace korvo::decoders {
 namespace {
 
 std::unexpected<ConversionError> bad(std::string_view reason) { return cannot_decode("Radiance HDR", reason); }
@@ -132,4 +132,4 @@ Result<ImageSize> decode_radiance_hdr(std::span<const std::uint8_t> bytes) {
     return ImageSize{width, height};
 }
 
-}  // namespace korvo::image_decoder
+}  // namespace korvo::decoders

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-namespace korvo::image_decoder {
+namespace korvo::decoders {
 
 class ByteReader {
 public:
@@ -54,4 +54,4 @@ private:
     std::size_t pos_;
 };
 
-}  // namespace korvo::image_decoder
+}  // namespace korvo::decoders

@@ -1,11 +1,11 @@
-#include "layout/image_decoder/dds_decoder.hpp"
+#include "image/decoders/dds_decoder.hpp"
 
 #include <bit>
 
-#include "layout/image_decoder/byte_reader.hpp"
-#include "layout/image_decoder/format_decoders.hpp"
+#include "image/decoders/byte_reader.hpp"
+#include "image/decoders/format_decoders.hpp"
 
-namespace korvo::image_decoder {
+namespace korvo::decoders {
 namespace {
 
 constexpr std::uint32_t kHeaderSize = 124;
@@ -220,4 +220,4 @@ Result<ImageSize> decode_dds(std::span<const std::uint8_t> bytes) {
     return ImageSize{image->width, image->height};
 }
 
-}  // namespace korvo::image_decoder
+}  // namespace korvo::decoders

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-namespace korvo::image_decoder {
+namespace korvo::decoders {
 
 // False when a complete DHT segment anywhere in the file is malformed.
 bool jpeg_huffman_tables_sane(std::span<const std::uint8_t> bytes);
 
-}  // namespace korvo::image_decoder
+}  // namespace korvo::decoders

@@ -6,7 +6,7 @@
 // they hold the setjmp, touch only the plain PngSession, and the callbacks
 // they trigger copy texts into fixed buffers. Everything with a destructor
 // lives in the C++ callers, outside the jump's reach.
-#include "render/image/png_codec.hpp"
+#include "image/png_codec.hpp"
 
 #include <png.h>
 

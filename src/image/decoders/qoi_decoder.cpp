@@ -4,10 +4,10 @@
 // nothing of the image's size is allocated.
 #include <array>
 
-#include "layout/image_decoder/byte_reader.hpp"
-#include "layout/image_decoder/format_decoders.hpp"
+#include "image/decoders/byte_reader.hpp"
+#include "image/decoders/format_decoders.hpp"
 
-namespace korvo::image_decoder {
+namespace korvo::decoders {
 namespace {
 
 struct Pixel {
@@ -81,4 +81,4 @@ Result<ImageSize> decode_qoi(std::span<const std::uint8_t> bytes) {
     return ImageSize{width, height};
 }
 
-}  // namespace korvo::image_decoder
+}  // namespace korvo::decoders

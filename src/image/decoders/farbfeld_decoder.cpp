@@ -1,10 +1,10 @@
 // Farbfeld: "farbfeld", width and height (32-bit big-endian), then 16-bit
 // RGBA samples. The samples need no decoding; the image decodes when they
 // are all there.
-#include "layout/image_decoder/byte_reader.hpp"
-#include "layout/image_decoder/format_decoders.hpp"
+#include "image/decoders/byte_reader.hpp"
+#include "image/decoders/format_decoders.hpp"
 
-namespace korvo::image_decoder {
+namespace korvo::decoders {
 
 Result<ImageSize> decode_farbfeld(std::span<const std::uint8_t> bytes) {
     ByteReader r(bytes, 8);
@@ -16,4 +16,4 @@ Result<ImageSize> decode_farbfeld(std::span<const std::uint8_t> bytes) {
     return ImageSize{width, height};
 }
 
-}  // namespace korvo::image_decoder
+}  // namespace korvo::decoders

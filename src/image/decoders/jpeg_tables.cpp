@@ -1,10 +1,10 @@
-#include "layout/image_decoder/jpeg_tables.hpp"
+#include "image/decoders/jpeg_tables.hpp"
 
 #include <cstddef>
 #include <cstring>
 #include <vector>
 
-namespace korvo::image_decoder {
+namespace korvo::decoders {
 namespace {
 
 bool dht_sane(const std::uint8_t* p, std::size_t n) {
@@ -63,4 +63,4 @@ bool jpeg_huffman_tables_sane(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-}  // namespace korvo::image_decoder
+}  // namespace korvo::decoders

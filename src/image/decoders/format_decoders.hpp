@@ -7,9 +7,9 @@
 #include <span>
 #include <string_view>
 
-#include "layout/image_decoder/image_decoder.hpp"
+#include "image/decoders/image_decoder.hpp"
 
-namespace korvo::image_decoder {
+namespace korvo::decoders {
 
 // stb_image: Png, Jpeg, Gif, Bmp.
 Result<ImageSize> decode_with_stb(ImageKind kind, std::span<const std::uint8_t> bytes);
@@ -32,4 +32,4 @@ std::unexpected<ConversionError> cannot_decode(std::string_view format, std::str
 // "Image too large to decode".
 std::unexpected<ConversionError> too_large();
 
-}  // namespace korvo::image_decoder
+}  // namespace korvo::decoders

@@ -1,9 +1,9 @@
 // The Netpbm family: P1 to P3 (plain text samples), P4 to P6 (binary) and
 // P7 (PAM). Samples are read and checked one by one; nothing of the image's
 // size is allocated.
-#include "layout/image_decoder/format_decoders.hpp"
+#include "image/decoders/format_decoders.hpp"
 
-namespace korvo::image_decoder {
+namespace korvo::decoders {
 namespace {
 
 std::unexpected<ConversionError> bad(std::string_view reason) { return cannot_decode("PNM", reason); }
@@ -136,4 +136,4 @@ Result<ImageSize> decode_pnm(std::span<const std::uint8_t> bytes) {
     return ImageSize{width, height};
 }
 
-}  // namespace korvo::image_decoder
+}  // namespace korvo::decoders

@@ -2,12 +2,12 @@
 // file header (and with a doubled height that covers the AND mask). The
 // entry with the most pixels is decoded, by the PNG or BMP decoder; a BMP
 // entry gets a file header made for it.
-#include "layout/image_decoder/byte_reader.hpp"
-#include "layout/image_decoder/format_decoders.hpp"
+#include "image/decoders/byte_reader.hpp"
+#include "image/decoders/format_decoders.hpp"
 
 #include <vector>
 
-namespace korvo::image_decoder {
+namespace korvo::decoders {
 namespace {
 
 std::unexpected<ConversionError> bad(std::string_view reason) { return cannot_decode("ICO", reason); }
@@ -96,4 +96,4 @@ Result<ImageSize> decode_ico(std::span<const std::uint8_t> bytes) {
     return decode_bmp_entry(entry);
 }
 
-}  // namespace korvo::image_decoder
+}  // namespace korvo::decoders

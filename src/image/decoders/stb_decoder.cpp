@@ -1,9 +1,9 @@
 // The only file that includes stb_image. Only the formats we route to it are
 // compiled in, so nothing is guessed from content without a signature (TGA
 // and the other loaders are left out).
-#include "layout/image_decoder/allocation_budget.hpp"
-#include "layout/image_decoder/format_decoders.hpp"
-#include "layout/image_decoder/jpeg_tables.hpp"
+#include "image/decoders/allocation_budget.hpp"
+#include "image/decoders/format_decoders.hpp"
+#include "image/decoders/jpeg_tables.hpp"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -14,14 +14,14 @@
 #define STBI_ONLY_JPEG
 #define STBI_ONLY_GIF
 #define STBI_ONLY_BMP
-#define STBI_MALLOC(size) ::korvo::image_decoder::budget_malloc(size)
-#define STBI_REALLOC(block, size) ::korvo::image_decoder::budget_realloc(block, size)
-#define STBI_FREE(block) ::korvo::image_decoder::budget_free(block)
+#define STBI_MALLOC(size) ::korvo::decoders::budget_malloc(size)
+#define STBI_REALLOC(block, size) ::korvo::decoders::budget_realloc(block, size)
+#define STBI_FREE(block) ::korvo::decoders::budget_free(block)
 #include <stb/stb_image.h>
 
 #include <climits>
 
-namespace korvo::image_decoder {
+namespace korvo::decoders {
 namespace {
 
 std::string_view format_name(ImageKind kind) {
@@ -123,4 +123,4 @@ Result<ImageSize> decode_with_stb(ImageKind kind, std::span<const std::uint8_t> 
     return ImageSize{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
 }
 
-}  // namespace korvo::image_decoder
+}  // namespace korvo::decoders

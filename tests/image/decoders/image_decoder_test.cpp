@@ -1,10 +1,10 @@
-#include "layout/image_decoder/image_decoder.hpp"
+#include "image/decoders/image_decoder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "layout/image_decoder/fixtures.hpp"
+#include "support/image_fixtures.hpp"
 
 namespace korvo {
 namespace {

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "layout/image_decoder/dds_decoder.hpp"
-#include "layout/image_decoder/fixtures.hpp"
-#include "layout/image_decoder/image_decoder.hpp"
+#include "image/decoders/dds_decoder.hpp"
+#include "image/decoders/image_decoder.hpp"
+#include "support/image_fixtures.hpp"
 
 namespace korvo {
 namespace {
 
-using image_decoder::decode_dds_rgba;
+using decoders::decode_dds_rgba;
 using test::Bytes;
 using test::bytes_of;
 
@@ -20,7 +20,7 @@ std::string describe(const Result<ImageSize>& r) {
     return r.error().is<err::Other>() ? r.error().as<err::Other>().message : "(not Other)";
 }
 
-Bytes pixel(const image_decoder::RgbaImage& img, std::uint32_t x, std::uint32_t y) {
+Bytes pixel(const decoders::RgbaImage& img, std::uint32_t x, std::uint32_t y) {
     const auto* p = &img.pixels[(std::size_t{y} * img.width + x) * 4];
     return Bytes(p, p + 4);
 }
