@@ -5,13 +5,12 @@
 # sees the roots of itself and of the layers it links and no others, so an
 # #include against the layering fails to build.
 
-# The include root of layer `name`, created on first use.
+# The include root of layer `name`, (re)made at every configuration so that
+# it follows the source folder.
 function(korvo_include_root name out)
   set(root ${PROJECT_BINARY_DIR}/include/${name})
-  if(NOT EXISTS ${root}/${name})
-    file(MAKE_DIRECTORY ${root})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${name} ${root}/${name} SYMBOLIC)
-  endif()
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${name} ${root}/${name} SYMBOLIC)
   set(${out} ${root} PARENT_SCOPE)
 endfunction()
 
