@@ -2,7 +2,7 @@
 // all thirteen formats, under the decoded-size limit. A size it reports must
 // belong to a format it recognised and fit within the limit.
 #include "fuzz_check.hpp"
-#include "layout/image_decoder/image_decoder.hpp"
+#include "image/decoders/image_decoder.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace korvo;

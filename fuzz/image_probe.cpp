@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "fuzz_check.hpp"
-#include "render/image/image_info.hpp"
+#include "image/image_info.hpp"
 #include "render/pdf/image_objects.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

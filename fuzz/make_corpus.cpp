@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "layout/image_decoder/fixtures.hpp"
+#include "support/image_fixtures.hpp"
 #include "render/pdf/image_fixture.hpp"
 #include "render/pdf/ttf_fixture.hpp"
 #include "support/png_fixture.hpp"
