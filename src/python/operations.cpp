@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "python/results.hpp"
+
 namespace korvo::python {
 namespace {
 
@@ -29,10 +31,8 @@ PyObject* call_convert(const Signature& signature, OutputFormat format, PyObject
         raise_pending(to_runtime_error(std::move(output.error())));
         return nullptr;
     }
-    if (format == OutputFormat::Pdf) {
-        return PyBytes_FromStringAndSize(output->data(), static_cast<Py_ssize_t>(output->size()));
-    }
-    return new_str(*output);
+    if (format == OutputFormat::Pdf) return bytes_result(*output);
+    return str_result(*output);
 }
 
 PyObject* call_convert_file(const Signature& signature, PyObject* args, PyObject* kwargs) {
