@@ -5,10 +5,11 @@ the interpreter), against the same conversion through the driver in C++ alone
 (bench_convert), each run in a fresh process, the two (or, with
 --baseline-module-dir, three) alternating within every round.
 
-Prints per format the median seconds of the conversion call, the part the
-Python layer adds (module minus C++; the argument's and the result's
-crossing into the interpreter), and the peak resident set by the end of the
-call. Outputs are compared by digest: all must be the same bytes.
+Prints per format the median seconds of the conversion call, in wall-clock
+and in CPU time (the steadier of the two on a busy machine), the part the
+Python layer adds to each (module minus C++: the argument's and the result's
+crossing between the interpreter and C++), and the peak resident set by the
+end of the call. Outputs are compared by digest: all must be the same bytes.
 
     bench/run-python-layer                         # builds Release, then runs this
     python3 bench/python_layer.py --runs 7 --baseline-module-dir ../base/build/python/pypy3
@@ -40,14 +41,14 @@ fmt, path = sys.argv[2], sys.argv[3]
 with open(path, "rb") as f:
     fo_xml = f.read().decode("utf-8")
 convert = getattr(korvo.KorvoConverter(), "convert_to_" + fmt)
-t0 = time.perf_counter()
+t0, c0 = time.perf_counter(), time.process_time()
 out = convert(fo_xml)
-t1 = time.perf_counter()
+t1, c1 = time.perf_counter(), time.process_time()
 with open("/proc/self/status") as f:
     peak = next(int(l.split()[1]) for l in f if l.startswith("VmHWM:")) * 1024
 if isinstance(out, str):
     out = out.encode("utf-8")
-print(json.dumps({"seconds": t1 - t0, "peak": peak, "sha256": hashlib.sha256(out).hexdigest()}))
+print(json.dumps({"seconds": t1 - t0, "cpu": c1 - c0, "peak": peak, "sha256": hashlib.sha256(out).hexdigest()}))
 """
 
 
@@ -59,8 +60,8 @@ def run_module(python, module_dir, fmt, path):
 
 def run_cpp(program, fmt, path, out_path):
     argv = [program, path, fmt] + ([out_path] if out_path else [])
-    seconds, _, peak = subprocess.run(argv, check=True, stdout=subprocess.PIPE, text=True).stdout.split()
-    result = {"seconds": float(seconds), "peak": int(peak)}
+    seconds, cpu, _, peak = subprocess.run(argv, check=True, stdout=subprocess.PIPE, text=True).stdout.split()
+    result = {"seconds": float(seconds), "cpu": float(cpu), "peak": int(peak)}
     if out_path:
         with open(out_path, "rb") as f:
             result["sha256"] = hashlib.sha256(f.read()).hexdigest()
@@ -91,7 +92,7 @@ def main():
     sides = [("C++ alone", None), ("module", args.module_dir)]
     if args.baseline_module_dir:
         sides.append(("baseline module", args.baseline_module_dir))
-    print("%-5s %-16s %9s %9s %10s" % ("", "", "call", "added", "peak"))
+    print("%-5s %-16s %9s %9s %9s %9s %10s" % ("", "", "call", "added", "cpu", "added", "peak"))
     for fmt in args.formats.split(","):
         results = {name: [] for name, _ in sides}
         for round_ in range(args.runs):
@@ -104,16 +105,19 @@ def main():
         digests = {r["sha256"] for runs in results.values() for r in runs if "sha256" in r}
         if len(digests) != 1:
             sys.exit("%s: the outputs differ" % fmt)
-        base = statistics.median(r["seconds"] for r in results["C++ alone"])
+        def median(name, key):
+            return statistics.median(r[key] for r in results[name])
+
         for name, _ in sides:
-            runs = results[name]
-            call = statistics.median(r["seconds"] for r in runs)
-            added = "" if name == "C++ alone" else "%+8.3fs" % (call - base)
-            print("%-5s %-16s %8.3fs %9s %7.1f MB" % (fmt, name, call, added,
-                                                      max(r["peak"] for r in runs) / 1e6))
+            added = ["", ""]
+            if name != "C++ alone":
+                added = ["%+8.3fs" % (median(name, key) - median("C++ alone", key)) for key in ("seconds", "cpu")]
+            print("%-5s %-16s %8.3fs %9s %8.3fs %9s %7.1f MB" % (
+                fmt, name, median(name, "seconds"), added[0], median(name, "cpu"), added[1],
+                max(r["peak"] for r in results[name]) / 1e6))
         if fmt in TARGETS:
-            added = statistics.median(r["seconds"] for r in results["module"]) - base
-            print("%-5s target: adds at most %.2fs: %s" % (
+            added = median("module", "cpu") - median("C++ alone", "cpu")
+            print("%-5s target: adds at most %.2fs of CPU time: %s" % (
                 "", TARGETS[fmt], "met" if added <= TARGETS[fmt] else "NOT met"))
 
 
