@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""What the Python layer adds to a conversion: the 20 MB report of bench/e2e.py
+"""What the Python layer adds to a conversion: the report of bench/e2e.py (20 MB)
 converted to PDF, SVG and text through the korvo module (the call, timed in
 the interpreter), against the same conversion through the driver in C++ alone
 (bench_convert), each run in a fresh process, the two (or, with
@@ -76,6 +76,7 @@ def main():
     ap.add_argument("--baseline-module-dir", help="a second build of the module, measured alongside")
     ap.add_argument("--convert", default=os.path.join(ROOT, "build", "bench", "bench_convert"),
                     help="the C++ conversion program")
+    ap.add_argument("--size", type=int, default=20, help="document size in MB")
     ap.add_argument("--formats", default=",".join(FORMATS), help="comma-separated subset of pdf,svg,text")
     ap.add_argument("--keep", action="store_true", help="keep the generated document")
     args = ap.parse_args()
@@ -86,8 +87,8 @@ def main():
     else:
         atexit.register(shutil.rmtree, tmp, True)
     path = os.path.join(tmp, "report.fo")
-    size = int(subprocess.run([sys.executable, os.path.join(HERE, "e2e.py"), "--generate", path],
-                              check=True, stdout=subprocess.PIPE).stdout)
+    size = int(subprocess.run([sys.executable, os.path.join(HERE, "e2e.py"), "--generate", path,
+                               "--size", str(args.size)], check=True, stdout=subprocess.PIPE).stdout)
     print("document: %s, %.1f MB; %s, %d rounds, medians" % (path, size / 1e6, args.python, args.runs))
     sides = [("C++ alone", None), ("module", args.module_dir)]
     if args.baseline_module_dir:
