@@ -6,10 +6,10 @@ the interpreter), against the same conversion through the driver in C++ alone
 --baseline-module-dir, three) alternating within every round.
 
 Prints per format the median seconds of the conversion call, in wall-clock
-and in CPU time (the steadier of the two on a busy machine), the part the
-Python layer adds to each (module minus C++: the argument's and the result's
-crossing between the interpreter and C++), and the peak resident set by the
-end of the call. Outputs are compared by digest: all must be the same bytes.
+and in CPU time (the steadier of the two on a busy machine), the CPU time the
+Python layer adds (module minus C++ within each round, the median of those:
+the argument's and the result's crossing between the interpreter and C++),
+and the peak resident set by the end of the call. Outputs are compared by digest: all must be the same bytes.
 
     bench/run-python-layer                         # builds Release, then runs this
     python3 bench/python_layer.py --runs 7 --baseline-module-dir ../base/build/python/pypy3
@@ -93,11 +93,14 @@ def main():
     sides = [("C++ alone", None), ("module", args.module_dir)]
     if args.baseline_module_dir:
         sides.append(("baseline module", args.baseline_module_dir))
-    print("%-5s %-16s %9s %9s %9s %9s %10s" % ("", "", "call", "added", "cpu", "added", "peak"))
+    print("%-5s %-16s %9s %9s %9s %10s" % ("", "", "call", "cpu", "added", "peak"))
     for fmt in args.formats.split(","):
         results = {name: [] for name, _ in sides}
         for round_ in range(args.runs):
-            for name, module_dir in sides:
+            # Each round starts with another side, so that none always runs
+            # first or last.
+            turn = round_ % len(sides)
+            for name, module_dir in sides[turn:] + sides[:turn]:
                 if module_dir is None:
                     out_path = os.path.join(tmp, "out") if round_ == 0 else None
                     results[name].append(run_cpp(args.convert, fmt, path, out_path))
@@ -106,21 +109,25 @@ def main():
         digests = {r["sha256"] for runs in results.values() for r in runs if "sha256" in r}
         if len(digests) != 1:
             sys.exit("%s: the outputs differ" % fmt)
+
         def median(name, key):
             return statistics.median(r[key] for r in results[name])
 
-        for name, _ in sides:
-            added = ["", ""]
-            if name != "C++ alone":
-                added = ["%+8.3fs" % (median(name, key) - median("C++ alone", key)) for key in ("seconds", "cpu")]
-            print("%-5s %-16s %8.3fs %9s %8.3fs %9s %7.1f MB" % (
-                fmt, name, median(name, "seconds"), added[0], median(name, "cpu"), added[1],
-                max(r["peak"] for r in results[name]) / 1e6))
-        if fmt in TARGETS:
-            added = median("module", "cpu") - median("C++ alone", "cpu")
-            print("%-5s target: adds at most %.2fs of CPU time: %s" % (
-                "", TARGETS[fmt], "met" if added <= TARGETS[fmt] else "NOT met"))
+        def added(name, over="C++ alone"):
+            # Differences within each round: the load of the machine, which
+            # changes from round to round, largely cancels out.
+            return statistics.median(a["cpu"] - b["cpu"] for a, b in zip(results[name], results[over]))
 
+        for name, _ in sides:
+            print("%-5s %-16s %8.3fs %8.3fs %9s %7.1f MB" % (
+                fmt, name, median(name, "seconds"), median(name, "cpu"),
+                "" if name == "C++ alone" else "%+8.3fs" % added(name),
+                max(r["peak"] for r in results[name]) / 1e6))
+        if args.baseline_module_dir:
+            print("%-5s module against baseline: %+.3fs of CPU time" % ("", added("module", "baseline module")))
+        if fmt in TARGETS:
+            print("%-5s target: adds at most %.2fs of CPU time: %s" % (
+                "", TARGETS[fmt], "met" if added("module") <= TARGETS[fmt] else "NOT met"))
 
 if __name__ == "__main__":
     main()

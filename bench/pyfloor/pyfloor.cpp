@@ -128,10 +128,10 @@ PyObject* make_bytes(PyObject*, PyObject* args) {
     const std::string s = make(n, 0);
     if (route == "none") Py_RETURN_NONE;
     if (route == "copy") return PyBytes_FromStringAndSize(s.data(), size);
-    if (route == "new+copy") {  // the object first, copied into once
+    if (route == "new+copy" || route == "new+copy/plain") {  // the object first, copied into once
         PyObject* b = PyBytes_FromStringAndSize(nullptr, size);
         if (b == nullptr) return nullptr;
-        prepare(PyBytes_AS_STRING(b), n);
+        if (route == "new+copy") prepare(PyBytes_AS_STRING(b), n);
         std::memcpy(PyBytes_AS_STRING(b), s.data(), n);
         return b;
     }
@@ -145,13 +145,14 @@ PyObject* decoded_by_interpreter(PyObject* source) {
     return s;
 }
 
-// PyUnicode_New with `max_char`, its characters decoded in place.
+// PyUnicode_New with `max_char`, its characters decoded in place (in
+// prepared memory unless `plain`).
 template <class Char>
-PyObject* new_str(std::string_view s, std::size_t length, Py_UCS4 max_char) {
+PyObject* new_str(std::string_view s, std::size_t length, Py_UCS4 max_char, bool plain = false) {
     PyObject* u = PyUnicode_New(static_cast<Py_ssize_t>(length), max_char);
     if (u == nullptr) return nullptr;
     auto* data = static_cast<Char*>(PyUnicode_DATA(u));
-    prepare(data, sizeof(Char) * length);
+    if (!plain) prepare(data, sizeof(Char) * length);
     if (sizeof(Char) == 1) std::memcpy(data, s.data(), s.size());
     else decode(s, data);
     return u;
@@ -175,7 +176,12 @@ PyObject* make_str(PyObject*, PyObject* args) {
         if (ascii) return new_str<Py_UCS1>(s, length, 127);
         return new_str<Py_UCS2>(s, length, 0xFFFF);
     }
+    if (route == "new/plain") {
+        if (ascii) return new_str<Py_UCS1>(s, length, 127, true);
+        return new_str<Py_UCS2>(s, length, 0xFFFF, true);
+    }
     if (route == "new-ucs4") return new_str<Py_UCS4>(s, length, 0x10FFFF);
+    if (route == "new-ucs4/plain") return new_str<Py_UCS4>(s, length, 0x10FFFF, true);
     if (route == "kind-and-data") {
         if (ascii) return PyUnicode_FromKindAndData(PyUnicode_1BYTE_KIND, s.data(), size);
         std::vector<Py_UCS2> wide(length);
