@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/memory/bulk_memory.hpp"
 #include "types/unicode.hpp"
 
 namespace korvo::python {
@@ -72,7 +71,7 @@ PyObject* filled_str(std::string_view utf8, std::size_t length, Py_UCS4 max_char
     PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(length), max_char);
     if (str == nullptr) return nullptr;
     auto* data = static_cast<Char*>(PyUnicode_DATA(str));
-    prepare_bulk(data, length * sizeof(Char));
+    prepare_output_buffer(data, length * sizeof(Char));
     if constexpr (sizeof(Char) == 1) {
         if (!utf8.empty() && max_char < 0x80) {
             std::memcpy(data, utf8.data(), utf8.size());
@@ -90,7 +89,7 @@ PyObject* bytes_result(std::string_view data) {
     PyObject* bytes = PyBytes_FromStringAndSize(nullptr, static_cast<Py_ssize_t>(data.size()));
     if (bytes == nullptr || data.empty()) return bytes;
     char* out = PyBytes_AS_STRING(bytes);
-    prepare_bulk(out, data.size());
+    prepare_output_buffer(out, data.size());
     std::memcpy(out, data.data(), data.size());
     return bytes;
 }
