@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/memory/bulk_memory.hpp"
 #include "driver/file_io.hpp"
 
 namespace korvo {
@@ -46,6 +47,8 @@ Result<std::string> convert_string(OutputFormat format, std::string_view fo_xml)
     }
     return fo_to_pdf(fo_xml);
 }
+
+void prepare_output_buffer(void* data, std::size_t bytes) { prepare_bulk(data, bytes); }
 
 std::expected<void, FileConversionError> convert_file(std::string_view input_path,
                                                       std::string_view output_path,

@@ -24,6 +24,11 @@ OutputFormat output_format_for_path(std::string_view path);
 // The sequence that `format` selects: PDF bytes, SVG or plain text.
 Result<std::string> convert_string(OutputFormat format, std::string_view fo_xml);
 
+// For the host's own object that an output is about to be copied into
+// whole: asks for huge pages and makes the pages present, as the writers do
+// for their buffers, when the buffer is large enough to gain by it.
+void prepare_output_buffer(void* data, std::size_t bytes);
+
 namespace file_error {
 // The whole message, "Failed to read {}: {}".
 struct Read { std::string message; };

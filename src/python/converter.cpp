@@ -143,12 +143,6 @@ PyObject* method_version(PyObject*, PyObject*) {
     return guarded([] { return version_text(); });
 }
 
-template <PyCFunctionWithKeywords F>
-PyCFunction with_keywords() {
-    // The interpreter calls it with the keyword dictionary as METH_KEYWORDS says.
-    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(F));
-}
-
 PyMethodDef methods[] = {
     {"convert_to_pdf", with_keywords<method_convert<kConvertToPdf, OutputFormat::Pdf>>(),
      METH_VARARGS | METH_KEYWORDS,

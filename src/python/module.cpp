@@ -23,11 +23,6 @@ PyObject* function_version(PyObject*, PyObject*) {
     return guarded([] { return version_text(); });
 }
 
-template <PyCFunctionWithKeywords F>
-PyCFunction with_keywords() {
-    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(F));
-}
-
 PyMethodDef convert_to_pdf_def = {
     "convert_to_pdf", with_keywords<function_convert_to_pdf>(), METH_VARARGS | METH_KEYWORDS,
     "convert_to_pdf(fo_xml)\n--\n\n"

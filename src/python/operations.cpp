@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "python/results.hpp"
 #include "types/version.hpp"
 
 namespace korvo::python {
@@ -65,10 +66,8 @@ PyObject* call_convert(const Signature& signature, OutputFormat format, PyObject
         raise_pending(to_runtime_error(std::move(output.error())));
         return nullptr;
     }
-    if (format == OutputFormat::Pdf) {
-        return PyBytes_FromStringAndSize(output->data(), static_cast<Py_ssize_t>(output->size()));
-    }
-    return new_str(*output);
+    if (format == OutputFormat::Pdf) return bytes_result(*output);
+    return str_result(*output);
 }
 
 PyObject* call_convert_file(const Signature& signature, PyObject* args, PyObject* kwargs) {

@@ -52,6 +52,13 @@ std::string type_name_of(PyObject* value);
 
 void raise_internal_fault(const char* what);
 
+// A function that takes keywords, in the type of PyMethodDef's slot; the
+// interpreter calls it with the keyword dictionary as METH_KEYWORDS says.
+template <PyCFunctionWithKeywords F>
+PyCFunction with_keywords() {
+    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(F));
+}
+
 // Runs one entry point of the module; a C++ exception leaves as MemoryError
 // (out of memory) or SystemError, never into the interpreter.
 template <class Body>
