@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -118,7 +119,9 @@ public:
     void push_back(const T& value) { emplace_back(value); }
 
     void clear() noexcept {
-        for (std::size_t i = 0; i < size_; ++i) (*this)[i].~T();
+        if constexpr (!std::is_trivially_destructible_v<T>) {
+            for (std::size_t i = 0; i < size_; ++i) (*this)[i].~T();
+        }
         size_ = 0;
         chunks_.clear();
         slabs_.clear();

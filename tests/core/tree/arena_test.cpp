@@ -117,7 +117,7 @@ TEST(FoTreeArena, TextGoesOnlyUnderKindsThatHoldText) {
 TEST(FoTreeArena, FinishForeignObject) {
     FoTreeBuilder b;
     FoNode ifo = element(ElementKind::InstreamForeignObject);
-    ifo.data.set_fields(InstreamForeignObjectFields{});
+    ifo.data.set_fields(b.tree.storage, InstreamForeignObjectFields{});
     add_node(b.tree, std::move(ifo));
     add_node(b.tree, element(ElementKind::Block));
 
@@ -140,7 +140,7 @@ TEST(FoTreeArena, FinishForeignObject) {
     EXPECT_EQ(b.capture_node, std::nullopt);
     EXPECT_EQ(b.capture_buffer, "");
     EXPECT_EQ(b.tree.nodes[0].data.fields_as<InstreamForeignObjectFields>()->content, "<a></a>");
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(b.tree.nodes[1].data.fields));
+    EXPECT_EQ(b.tree.nodes[1].data.fields_as<InstreamForeignObjectFields>(), nullptr);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ FoTree must_read(std::string_view doc) {
 std::string captured(const FoTree& tree, NodeId id) {
     if (id >= tree.nodes.size()) return "no node";
     const auto* f = tree.nodes[id].data.fields_as<InstreamForeignObjectFields>();
-    return f ? f->content : "not an instream-foreign-object";
+    return std::string(f ? f->content : "not an instream-foreign-object");
 }
 
 TEST(ReadForeignMarkup, Capture) {
