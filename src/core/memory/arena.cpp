@@ -102,9 +102,10 @@ void* Arena::allocate_slow(std::size_t bytes, std::size_t align) {
     std::byte* const data_end = reinterpret_cast<std::byte*>(block) + block->size;
     const auto at = reinterpret_cast<std::byte*>(round_up(reinterpret_cast<std::uintptr_t>(data), align));
     if (own_block) {
+        // Whoever asked fills it, perhaps not whole: its pages become
+        // present as they are written (huge pages where the system has them).
         block->next = blocks_->next;
         blocks_->next = block;
-        if (mapped) populate_bulk(at, bytes);
         return at;
     }
     block->next = blocks_;

@@ -1,5 +1,7 @@
 #include "core/tree/arena.hpp"
 
+#include <stdexcept>
+
 #include "types/number_format.hpp"
 
 namespace korvo {
@@ -12,6 +14,7 @@ std::string fmt_node_id(NodeId id) {
 }
 
 NodeId add_node(FoTree& tree, FoNode node) {
+    if (tree.nodes.size() >= kMostNodes) throw std::length_error("too many nodes for one tree");
     tree.nodes.push_back(std::move(node));
     return tree.nodes.size() - 1;
 }

@@ -25,21 +25,42 @@ struct FoNode {
     OptionalNodeId parent;
     OptionalNodeId first_child;
     OptionalNodeId next_sibling;
-    OptionalText id;  // the element's first "id" attribute, kept in the tree's storage
-    FoNodeData data;
     // Kept by append_child so that appending a child costs constant time;
     // only a hint: the sibling chain is the truth.
     OptionalNodeId last_child;
+    OptionalText id;  // the element's first "id" attribute, kept in the tree's storage
+    FoNodeData data;
 };
 
 static_assert(std::is_trivially_destructible_v<FoNode>);
 
 struct FoTree {
-    // What the nodes hold (texts, fields, property lists and their values),
-    // released with the tree at once.
+    FoTree() = default;
+    // `first_block`: the size of the storage's first block (a tree read
+    // from a large document starts with a large one).
+    explicit FoTree(std::size_t first_block) : storage(first_block) {}
+    FoTree(FoTree&& other) noexcept
+        : storage(std::move(other.storage)), nodes(std::move(other.nodes)), language(std::move(other.language)),
+          ids(std::move(other.ids)) {
+        nodes.set_storage(&storage);
+    }
+    FoTree& operator=(FoTree&& other) noexcept {
+        if (this != &other) {
+            // The nodes first: their slabs are in the storage.
+            nodes = std::move(other.nodes);
+            storage = std::move(other.storage);
+            nodes.set_storage(&storage);
+            language = std::move(other.language);
+            ids = std::move(other.ids);
+        }
+        return *this;
+    }
+
+    // Everything the tree holds (nodes, texts, fields, property lists and
+    // their values), released with the tree at once.
     Arena storage{std::size_t{64} << 10};
     // In document order of the start tags; a node never moves once added.
-    ChunkedVector<FoNode> nodes;
+    ChunkedVector<FoNode> nodes{&storage};
     std::optional<std::string> language;
     IdMap ids;  // keys kept in `storage`
 };

@@ -1,12 +1,12 @@
 #pragma once
 // The map from element ids to their nodes: one open-addressed table whose
-// keys are views of texts that the tree's storage keeps, so that adding an
-// id allocates nothing but the occasional doubling of the table.
+// slots and keys the tree's storage keeps, so that adding an id allocates
+// nothing of its own (a doubling leaves the old table in the storage).
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "core/keyed_hash.hpp"
 #include "core/memory/arena.hpp"
@@ -16,30 +16,44 @@ namespace korvo {
 
 class IdMap {
 public:
-    // Records `node` for `id` (keeping a copy of the text in `storage`,
-    // which must live as long as the map) unless the id is there already.
+    // Records `node` (an index of a tree: below kMostNodes) for `id` unless
+    // the id is there already, keeping the text and the table in `storage`,
+    // which must live as long as the map (and be the same on every call).
     // Gives the node recorded for the id and whether it was added now.
     std::pair<NodeId, bool> try_emplace(std::string_view id, NodeId node, Arena& storage);
 
-    // The node recorded for `id`, or null.
-    const NodeId* find(std::string_view id) const;
+    // The node recorded for `id`, if any.
+    std::optional<NodeId> find(std::string_view id) const;
     // The node recorded for `id`; std::out_of_range when there is none.
     NodeId at(std::string_view id) const;
-    std::size_t count(std::string_view id) const { return find(id) != nullptr ? 1 : 0; }
+    std::size_t count(std::string_view id) const { return find(id) ? 1 : 0; }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
 
+    IdMap() = default;
+    IdMap(IdMap&& other) noexcept
+        : hash_(other.hash_), slots_(std::exchange(other.slots_, nullptr)),
+          capacity_(std::exchange(other.capacity_, 0)), size_(std::exchange(other.size_, 0)) {}
+    IdMap& operator=(IdMap&& other) noexcept {
+        hash_ = other.hash_;
+        slots_ = std::exchange(other.slots_, nullptr);
+        capacity_ = std::exchange(other.capacity_, 0);
+        size_ = std::exchange(other.size_, 0);
+        return *this;
+    }
+
 private:
     struct Slot {
-        const char* key = nullptr;  // null: empty
-        std::size_t key_size = 0;
-        NodeId node = 0;
+        const void* key = nullptr;  // a kept text (keep_text); null: empty
+        std::uint32_t tag = 0;      // the high bits of the key's hash
+        std::uint32_t node = 0;     // below kMostNodes
     };
-    std::size_t slot_of(std::string_view id) const;
-    void grow();
+    std::size_t slot_of(std::string_view id, std::uint64_t hash) const;
+    void grow(Arena& storage);
 
     KeyedStringHash hash_;
-    std::vector<Slot> slots_;  // a power of two in size, at most half full
+    Slot* slots_ = nullptr;  // a power of two of them, at most half full
+    std::size_t capacity_ = 0;
     std::size_t size_ = 0;
 };
 

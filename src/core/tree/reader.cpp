@@ -1,5 +1,6 @@
 #include "core/tree/reader.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,7 +46,13 @@ QualifiedName split_name(std::string_view name) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view document) : doc_(document), parser_(document) {}
+    explicit Reader(std::string_view document) : doc_(document), parser_(document) {
+        // A tree takes about twice its document's size: a large document's
+        // tree starts in a large block (bulk memory, huge pages) rather than
+        // growing through many small ones.
+        constexpr std::size_t kSmallest = std::size_t{64} << 10;
+        b_.tree = FoTree(std::max(kSmallest, document.size()));
+    }
 
     Result<FoTree> run() {
         for (;;) {
