@@ -16,22 +16,23 @@ struct PropertyList::Layer {
     std::uint64_t own_bits;    // id bits of this layer
     std::uint32_t depth;       // layers below this one
     std::uint32_t count;
-    const Cached* entries;     // sorted by id
+    // The layer's answers, sorted by id, follow it in memory.
+    const Cached* entries() const { return reinterpret_cast<const Cached*>(this + 1); }
 
     // The value for `id` in this layer or below, or null.
     const PropertyValue* find(PropertyId id, std::uint64_t bit) const {
         if ((all_bits & bit) == 0) return nullptr;
         for (const Layer* l = this; l != nullptr; l = l->below) {
             if ((l->own_bits & bit) == 0) continue;
-            const Cached* end = l->entries + l->count;
-            const Cached* c = std::lower_bound(l->entries, end, id,
-                                               [](const Cached& e, PropertyId key) { return e.id < key; });
+            const Cached* begin = l->entries();
+            const Cached* end = begin + l->count;
+            const Cached* c =
+                std::lower_bound(begin, end, id, [](const Cached& e, PropertyId key) { return e.id < key; });
             if (c != end && c->id == id) return c->value;
         }
         return nullptr;
     }
 };
-
 struct PropertyList::Lazy {
     Cached* entries = nullptr;  // sorted by id
     std::uint32_t count = 0;
@@ -102,7 +103,7 @@ void PropertyList::unseal() {
     sealed_ = false;
     lent_ = true;
     inherited_ = nullptr;
-    inherit_answers_ = nullptr;
+    extra_ = nullptr;
 }
 
 void PropertyList::set(PropertyId id, const PropertyValue& value) {
@@ -125,12 +126,12 @@ void PropertyList::set(PropertyId id, const PropertyValue& value) {
         ++count_;
     }
     specified_bits_ |= id_bit(id);
-    if (lazy_ != nullptr) {
-        Cached* end = lazy_->entries + lazy_->count;
-        Cached* c = std::lower_bound(lazy_->entries, end, id, [](const Cached& e, PropertyId key) { return e.id < key; });
+    if (Lazy* z = lazy(); z != nullptr) {
+        Cached* end = z->entries + z->count;
+        Cached* c = std::lower_bound(z->entries, end, id, [](const Cached& e, PropertyId key) { return e.id < key; });
         if (c != end && c->id == id) {
             std::move(c + 1, end, c);
-            --lazy_->count;
+            --z->count;
         }
     }
 }
@@ -153,7 +154,10 @@ const PropertyValue* PropertyList::resolve(PropertyId id) const {
         if (i < count_) {
             const PropertyValue& own = values_[i].value;
             if (!own.is(PropertyValue::Kind::Inherit)) return &own;
-            if (!inherited) return inherit_answers_ != nullptr ? inherit_answers_[i] : &shared_initial_value(id);
+            if (!inherited) {
+                const PropertyValue* const* answers = inherit_answers();
+                return answers != nullptr ? answers[i] : &shared_initial_value(id);
+            }
         }
     }
     if (inherited && inherited_ != nullptr) {
@@ -163,7 +167,7 @@ const PropertyValue* PropertyList::resolve(PropertyId id) const {
 }
 
 void PropertyList::seal() {
-    if (sealed_ || (parent_ != nullptr && !parent_->sealed_)) return;
+    if (sealed_ || (parent_ != nullptr && !parent_->sealed_) || extra_ != nullptr) return;
     const Layer* below = parent_ != nullptr ? parent_->inherited_ : nullptr;
 
     // This list's own answers for inherited properties.
@@ -190,7 +194,7 @@ void PropertyList::seal() {
             const PropertyId id = values_[i].id;
             answers[i] = parent_ != nullptr ? parent_->resolve(id) : &shared_initial_value(id);
         }
-        inherit_answers_ = answers;
+        extra_ = answers;
     }
 
     if (own == 0) {
@@ -204,7 +208,12 @@ void PropertyList::seal() {
             for (const Layer* l = below; l != nullptr; l = l->below) total += l->count;
         }
         Arena& a = storage();
-        Cached* entries = a.allocate_array<Cached>(total);
+        // The layer and its answers in one piece.
+        static_assert(sizeof(Layer) % alignof(Cached) == 0);
+        if (total > (static_cast<std::size_t>(-1) - sizeof(Layer)) / sizeof(Cached)) throw std::bad_alloc();
+        void* at = a.allocate(sizeof(Layer) + total * sizeof(Cached), alignof(Layer));
+        Layer* layer = ::new (at) Layer{};
+        Cached* entries = reinterpret_cast<Cached*>(layer + 1);
         std::bitset<kPropertyCount + 1> seen;
         std::size_t n = 0;
         for (std::size_t i = 0; i < count_; ++i) {
@@ -217,12 +226,13 @@ void PropertyList::seal() {
         std::uint64_t layer_bits = own_bits;
         if (merge) {
             for (const Layer* l = below; l != nullptr; l = l->below) {
+                const Cached* from = l->entries();
                 for (std::uint32_t i = 0; i < l->count; ++i) {
-                    const auto k = static_cast<std::size_t>(l->entries[i].id);
+                    const auto k = static_cast<std::size_t>(from[i].id);
                     if (seen.test(k)) continue;
                     seen.set(k);
-                    entries[n++] = l->entries[i];
-                    layer_bits |= id_bit(l->entries[i].id);
+                    entries[n++] = from[i];
+                    layer_bits |= id_bit(from[i].id);
                 }
             }
             std::sort(entries, entries + n, [](const Cached& x, const Cached& y) { return x.id < y.id; });
@@ -231,16 +241,17 @@ void PropertyList::seal() {
         } else if (below != nullptr) {
             all_bits |= below->all_bits;
         }
-        inherited_ = a.make<Layer>(Layer{below, all_bits, layer_bits, below != nullptr ? below->depth + 1 : 0U,
-                                         static_cast<std::uint32_t>(n), entries});
+        *layer = Layer{below, all_bits, layer_bits, below != nullptr ? below->depth + 1 : 0U,
+                       static_cast<std::uint32_t>(n)};
+        inherited_ = layer;
     }
     sealed_ = true;
 }
 
 void PropertyList::remember(PropertyId id, const PropertyValue* value) const {
     Arena& a = storage();
-    if (lazy_ == nullptr) lazy_ = a.make<Lazy>();
-    Lazy& z = *lazy_;
+    if (extra_ == nullptr) extra_ = a.make<Lazy>();
+    Lazy& z = *lazy();
     if (z.count == z.capacity) {
         // Old arrays stay in the arena; nothing points into them.
         const std::uint32_t capacity = z.capacity == 0 ? 8 : 2 * z.capacity;
@@ -272,7 +283,7 @@ const PropertyValue* PropertyList::resolve_unsealed(PropertyId id) const {
             found = answering->resolve(id);
             break;
         }
-        if (const Lazy* z = answering->lazy_; z != nullptr && (z->bits & bit) != 0) {
+        if (const Lazy* z = answering->lazy(); z != nullptr && (z->bits & bit) != 0) {
             const Cached* begin = z->entries;
             const Cached* end = begin + z->count;
             const Cached* c =

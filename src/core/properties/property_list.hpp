@@ -66,9 +66,10 @@ public:
 
     // Declares the list complete: from now on it answers every question at
     // once, as if each had been asked and cached now. The lists above must
-    // be complete too (sealed); otherwise the list stays as it is and goes
-    // on answering and caching question by question. A `set` on a sealed
-    // list makes it answer question by question again.
+    // be complete too (sealed), and the list must not have answered a
+    // question yet; otherwise it stays as it is and goes on answering and
+    // caching question by question. A `set` on a sealed list makes it
+    // answer question by question again.
     void seal();
     bool sealed() const { return sealed_; }
 
@@ -81,11 +82,12 @@ private:
     // holds one list's own values over the layers of the lists above; a
     // chain of layers is merged into one before it grows long.
     struct Layer;
-    // Answers taken from the lists above by a list that is not sealed.
+    // An answer: an id and where its value is held.
     struct Cached {
         PropertyId id;
         const PropertyValue* value;
     };
+    // Answers taken from the lists above by a list that is not sealed.
     struct Lazy;
 
     // Where `id` is among the specified values, or count_.
@@ -106,10 +108,14 @@ private:
     // Sealed: the answers for inherited properties.
     const Layer* inherited_ = nullptr;
     // Sealed: for each specified value that is "inherit" on a property
-    // that is not inherited, the parent's answer; null when there is none.
-    const PropertyValue* const* inherit_answers_ = nullptr;
-    // Not sealed: the answers taken from above, made on first need.
-    mutable Lazy* lazy_ = nullptr;
+    // that is not inherited, the parent's answer (an array of count_
+    // pointers), or null when there is none. Not sealed: the answers taken
+    // from above (a Lazy), made on first need.
+    mutable const void* extra_ = nullptr;
+    const PropertyValue* const* inherit_answers() const {
+        return sealed_ ? static_cast<const PropertyValue* const*>(extra_) : nullptr;
+    }
+    Lazy* lazy() const { return sealed_ ? nullptr : static_cast<Lazy*>(const_cast<void*>(extra_)); }
     std::uint16_t count_ = 0;
     std::uint16_t capacity_ = 0;
     bool sealed_ = false;

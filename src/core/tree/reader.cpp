@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/properties/attribute_list.hpp"
@@ -131,9 +132,12 @@ private:
         open_.push_back(Open{true});
 
         Arena& storage = b_.tree.storage;
-        // The list lives in the tree's storage whether or not the node keeps it.
-        PropertyList* list = ::new (storage.allocate(sizeof(PropertyList), alignof(PropertyList)))
-            PropertyList(storage, lists_.empty() ? nullptr : lists_.back());
+        Enclosing& enclosing = lists_.empty() ? top_level_ : lists_.back();
+        // The list lives in the tree's storage whether or not the node keeps
+        // it; a list left unused serves the next element.
+        void* room = spare_ != nullptr ? std::exchange(spare_, nullptr)
+                                       : storage.allocate(sizeof(PropertyList), alignof(PropertyList));
+        PropertyList* list = ::new (room) PropertyList(storage, enclosing.list);
 
         if (Result<void> r = unescape_attributes(ev); !r) return r;
 
@@ -141,7 +145,19 @@ private:
 
         build_property_list(*list, attributes_);
         if (Result<void> r = validate_properties(*list); !r) return r;
-        list->seal();
+        if (list->specified_values().empty()) {
+            // Lists that specify nothing answer alike under one parent: the
+            // elements share one.
+            if (enclosing.empty_child != nullptr) {
+                spare_ = list;
+                list = enclosing.empty_child;
+            } else {
+                list->seal();
+                enclosing.empty_child = list;
+            }
+        } else {
+            list->seal();
+        }
 
         if (qname.local == "root") {
             for (const Attribute& a : attributes_) {
@@ -155,6 +171,7 @@ private:
         Result<FoNodeData> data = build_fo_node(qname.local, attributes_, list, storage);
         if (!data) return fail(std::move(data.error()));
         const PropertyList* own_list = data->properties.get();
+        if (own_list == nullptr && list != enclosing.empty_child) spare_ = list;
         const bool capture = data->kind == ElementKind::InstreamForeignObject;
 
         FoNode node;
@@ -173,7 +190,8 @@ private:
             b_.capture_depth = 0;
         }
         b_.current = nid;
-        lists_.push_back(own_list ? own_list : (lists_.empty() ? nullptr : lists_.back()));
+        // Children link to this element's list, or to the enclosing one.
+        lists_.push_back(own_list != nullptr ? Enclosing{own_list, nullptr} : Enclosing{enclosing.list, nullptr});
         return {};
     }
 
@@ -268,9 +286,17 @@ private:
     NamespaceScopes scopes_;
     const EntityMap entities_ = EntityMap::predefined();
     std::vector<Open> open_;
-    // For each open formatting object, the list that its children link to:
-    // its own, or the nearest enclosing one.
-    std::vector<const PropertyList*> lists_;
+    // For each open formatting object, the list that its children link to
+    // (its own, or the nearest enclosing one), and the list that its
+    // children who specify nothing share, once there is one.
+    struct Enclosing {
+        const PropertyList* list;
+        PropertyList* empty_child;
+    };
+    std::vector<Enclosing> lists_;
+    Enclosing top_level_{nullptr, nullptr};
+    // A list made in the tree's storage and left unused.
+    void* spare_ = nullptr;
     // The attributes of the start tag at hand: the namespace declarations,
     // the others, and the first that could not be read (with the number of
     // others read before it).
