@@ -110,6 +110,13 @@ void PropertyList::set(PropertyId id, const PropertyValue& value) {
     if (!is_valid_property_id(id)) return;
     if (sealed_) unseal();
     PropertyValue kept = value.kept_in(storage());
+    if (!lent_ && extra_ == nullptr && count_ < capacity_ && (count_ == 0 || values_[count_ - 1].id < id)) {
+        // The common case while a list is filled: a new id after the others.
+        ::new (values_ + count_) Entry{std::move(kept), id};
+        ++count_;
+        specified_bits_ |= id_bit(id);
+        return;
+    }
     std::size_t at = std::lower_bound(values_, values_ + count_, id,
                                       [](const Entry& e, PropertyId key) { return e.id < key; }) -
                      values_;

@@ -142,8 +142,7 @@ PropertyValue& PropertyValue::operator=(const PropertyValue& other) {
     return *this;
 }
 
-PropertyValue PropertyValue::kept_in(Arena& arena) const {
-    if (!is_outside()) return *this;
+PropertyValue PropertyValue::kept_outside(Arena& arena) const {
     switch (kind_) {
         case Kind::String: return string_in(arena, text());
         case Kind::List: {

@@ -93,7 +93,7 @@ public:
 
     // An equal value whose outside parts are kept in `arena`: it needs no
     // release and stays valid as long as the arena.
-    PropertyValue kept_in(Arena& arena) const;
+    PropertyValue kept_in(Arena& arena) const { return is_outside() ? kept_outside(arena) : view(); }
 
     // Another handle on a value that owns nothing (one held inside or kept
     // in an arena), sharing its outside parts; for a value that owns its
@@ -191,6 +191,7 @@ private:
     }
     void set_outside(std::uint8_t place, const void* p, std::size_t size);
     bool is_outside() const { return (storage_ & kPlaceMask) != kInside; }
+    PropertyValue kept_outside(Arena& arena) const;
     void release() noexcept;
 
     Kind kind_;
