@@ -65,7 +65,7 @@ const PropertyValue& shared_initial_value(PropertyId id) {
 Arena& PropertyList::storage() const {
     if (arena_ == nullptr) {
         arena_ = new Arena(256);
-        const_cast<PropertyList*>(this)->owns_arena_ = true;
+        owns_arena_ = true;
     }
     return *arena_;
 }

@@ -122,7 +122,7 @@ private:
     // Whether answers below point into `values_`, which must then stay as
     // it is: a change moves the values to a new array first.
     mutable bool lent_ = false;
-    bool owns_arena_ = false;
+    mutable bool owns_arena_ = false;
 };
 
 }  // namespace korvo
