@@ -1,9 +1,6 @@
 #include "core/xml/parser.hpp"
 
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "core/xml/describe.hpp"
 #include "core/xml/names.hpp"
@@ -16,30 +13,6 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 std::size_t find_from(std::string_view text, std::string_view what, std::size_t from) {
     return from > text.size() ? std::string_view::npos : text.find(what, from);
-}
-
-bool is_tag_stop(char c) { return c == '>' || c == '"' || c == '\'' || c == '<'; }
-
-// The first '>', '"', '\'' or '<' at or after `p`, or `size`: the end of a
-// start tag, the opening quote of a value, or a stray '<'. Sixteen bytes at
-// a time where the processor allows.
-std::size_t find_tag_stop(const char* data, std::size_t p, std::size_t size) {
-#if defined(__SSE2__)
-    const __m128i gt = _mm_set1_epi8('>');
-    const __m128i dq = _mm_set1_epi8('"');
-    const __m128i sq = _mm_set1_epi8('\'');
-    const __m128i lt = _mm_set1_epi8('<');
-    while (size - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, dq)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(v, sq), _mm_cmpeq_epi8(v, lt)));
-        const int bits = _mm_movemask_epi8(hits);
-        if (bits != 0) return p + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)));
-        p += 16;
-    }
-#endif
-    while (p < size && !is_tag_stop(data[p])) ++p;
-    return p;
 }
 
 }  // namespace
@@ -114,7 +87,11 @@ std::expected<Event, ParseError> Parser::start_tag() {
     }
     std::size_t p = name_end;
     for (;;) {
-        p = find_tag_stop(data, p, size);
+        while (p < size) {
+            const char c = data[p];
+            if (c == '>' || c == '"' || c == '\'' || c == '<') break;
+            ++p;
+        }
         if (p >= size) {
             return fail("expected '>' to close the start tag " + quote_name(name) +
                             ", found the end of the input",
