@@ -1,40 +1,50 @@
 #include "driver/pipeline.hpp"
 
+#include <utility>
+
 #include "core/tree/reader.hpp"
 #include "layout/dispatch/layout.hpp"
 #include "layout/engine/layout_engine.hpp"
 #include "render/pdf/builder.hpp"
-#include "render/pdf/writer.hpp"
 #include "render/svg/svg_writer.hpp"
 #include "render/text/text_writer.hpp"
 
 namespace korvo {
+namespace {
 
-// Each stage's input is released as soon as the next stage has all it
-// needs: the tree once the areas exist, the areas once the PDF document
-// does. The later stages then fill memory that the earlier ones had
-// already touched instead of fresh memory, and the peak stays lower.
-Result<std::string> run_pdf(std::string_view fo_xml) {
-    Result<AreaTree> areas;
-    {
-        Result<FoTree> tree = parse_fo_document(fo_xml);
-        if (!tree) return fail(std::move(tree.error()));
-        const LayoutEngine engine = new_layout_engine();
-        areas = layout(engine, *tree);
-    }
-    if (!areas) return fail(std::move(areas.error()));
-    const PdfRenderConfig config{{}, 595276, 841890};
-    Result<PdfDocument> doc = build_pdf_document(*areas, config);
-    *areas = AreaTree{};
-    if (!doc) return fail(std::move(doc.error()));
-    return write_pdf(*doc);
+// The road every output takes. Each stage's input is released as soon as
+// the next stage has all it needs: the tree once the areas exist (and, in
+// render_pdf, the areas once the PDF document does). The later stages then
+// fill memory that the earlier ones had already touched instead of fresh
+// memory, and the peak stays lower.
+Result<AreaTree> read_and_lay_out(std::string_view fo_xml) {
+    Result<FoTree> tree = parse_fo_document(fo_xml);
+    if (!tree) return fail(std::move(tree.error()));
+    const LayoutEngine engine = new_layout_engine();
+    return layout(engine, *tree);
 }
 
-Result<std::string> run_svg(std::string_view fo_xml) { return fo_to_svg(fo_xml); }
+}  // namespace
 
-Result<std::string> run_text(std::string_view fo_xml) { return fo_to_text(fo_xml); }
+Result<std::string> fo_to_pdf(std::string_view fo_xml) {
+    Result<AreaTree> areas = read_and_lay_out(fo_xml);
+    if (!areas) return fail(std::move(areas.error()));
+    return render_pdf(std::move(*areas));
+}
 
-Result<std::size_t> run_validate(std::string_view fo_xml) {
+Result<std::string> fo_to_svg(std::string_view fo_xml) {
+    Result<AreaTree> areas = read_and_lay_out(fo_xml);
+    if (!areas) return fail(std::move(areas.error()));
+    return render_svg(*areas);
+}
+
+Result<std::string> fo_to_text(std::string_view fo_xml) {
+    Result<AreaTree> areas = read_and_lay_out(fo_xml);
+    if (!areas) return fail(std::move(areas.error()));
+    return render_text(*areas);
+}
+
+Result<std::size_t> read_node_count(std::string_view fo_xml) {
     Result<FoTree> tree = parse_fo_document(fo_xml);
     if (!tree) return fail(std::move(tree.error()));
     return tree->nodes.size();

@@ -103,9 +103,9 @@ Result<PdfDocument> build_pdf_document(const AreaTree& tree, const PdfRenderConf
     return doc;
 }
 
-Result<std::string> render_pdf(const AreaTree& tree) {
-    const PdfRenderConfig config{{}, 595276, 841890};
-    auto doc = build_pdf_document(tree, config);
+Result<std::string> render_pdf(AreaTree&& areas) {
+    Result<PdfDocument> doc = build_pdf_document(areas, PdfRenderConfig{});
+    areas = AreaTree{};
     if (!doc) return std::unexpected(std::move(doc.error()));
     return write_pdf(*doc);
 }
