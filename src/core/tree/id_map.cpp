@@ -52,6 +52,11 @@ std::optional<NodeId> IdMap::find(std::string_view id) const {
     return s.node;
 }
 
+std::pair<std::string_view, NodeId> IdMap::Iterator::operator*() const {
+    const Slot& s = map_->slots_[slot_];
+    return {kept_text(s.key), s.node};
+}
+
 NodeId IdMap::at(std::string_view id) const {
     if (const std::optional<NodeId> node = find(id)) return *node;
     throw std::out_of_range("IdMap::at");

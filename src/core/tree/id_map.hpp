@@ -30,6 +30,28 @@ public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
 
+    // The recorded ids with their nodes, in no particular order.
+    class Iterator {
+    public:
+        Iterator(const IdMap* map, std::size_t slot) : map_(map), slot_(slot) { skip(); }
+        std::pair<std::string_view, NodeId> operator*() const;
+        Iterator& operator++() {
+            ++slot_;
+            skip();
+            return *this;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.slot_ == b.slot_; }
+
+    private:
+        void skip() {
+            while (slot_ < map_->capacity_ && map_->slots_[slot_].key == nullptr) ++slot_;
+        }
+        const IdMap* map_;
+        std::size_t slot_;
+    };
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, capacity_); }
+
     IdMap() = default;
     IdMap(IdMap&& other) noexcept
         : hash_(other.hash_), slots_(std::exchange(other.slots_, nullptr)),
