@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alloc_counter.hpp"
+#include "core/memory/arena.hpp"
 #include "core/properties/attributes.hpp"
 #include "core/properties/property_list.hpp"
 #include "core/properties/validation.hpp"
@@ -102,5 +103,38 @@ int main() {
     std::printf("  %zu lookups each: %.3f s (%.0f ns per lookup), %.1f MB held after; release %.3f s\n",
                 std::size(kAsked), read_s, read_s * 1e9 / (kCount * static_cast<double>(std::size(kAsked))),
                 held_after_reads / 1e6, free_s);
+
+    // As the reader makes them: in one arena, each sealed once built.
+    {
+        Arena storage(std::size_t{16} << 20);
+        PropertyList* root = storage.make<PropertyList>(storage);
+        root->set(PropertyId::FontFamily, PropertyValue::from_string("Helvetica"));
+        root->set(PropertyId::Color, PropertyValue::from_color(Color{0x33, 0x33, 0x33, 255}));
+        root->seal();
+        std::vector<PropertyList*> sealed;
+        sealed.reserve(kCount);
+        t = Clock::now();
+        for (int i = 0; i < kCount; ++i) {
+            auto* l = ::new (storage.allocate(sizeof(PropertyList), alignof(PropertyList))) PropertyList(storage, root);
+            build_property_list(*l, kBlockAttributes);
+            if (!validate_properties(*l)) ++failures;
+            l->seal();
+            sealed.push_back(l);
+        }
+        const double sealed_build_s = seconds_since(t);
+        const std::size_t taken = storage.reserved();
+        t = Clock::now();
+        for (const PropertyList* l : sealed) {
+            for (PropertyId id : kAsked) (void)l->get(id);
+        }
+        const double sealed_read_s = seconds_since(t);
+        std::printf("%d lists in one arena, sealed: build, validate and seal %.3f s (%.0f ns each), %.1f MB taken "
+                    "(%.0f bytes each)\n",
+                    kCount, sealed_build_s, sealed_build_s * 1e9 / kCount, static_cast<double>(taken) / 1e6,
+                    static_cast<double>(taken) / kCount);
+        std::printf("  %zu lookups each: %.3f s (%.0f ns per lookup), %.1f MB taken after\n", std::size(kAsked),
+                    sealed_read_s, sealed_read_s * 1e9 / (kCount * static_cast<double>(std::size(kAsked))),
+                    static_cast<double>(storage.reserved()) / 1e6);
+    }
     return failures == 0 ? 0 : 1;
 }

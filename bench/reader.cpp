@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "alloc_counter.hpp"
@@ -71,10 +72,38 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// "VmRSS" or "VmHWM" of this process, in bytes.
+std::size_t status_bytes(const char* field) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) return 0;
+    char line[256];
+    std::size_t kb = 0;
+    const std::size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        if (std::strncmp(line, field, n) != 0) continue;
+        for (const char* c = line + n; *c != '\0'; ++c) {
+            if (*c >= '0' && *c <= '9') kb = kb * 10 + static_cast<std::size_t>(*c - '0');
+        }
+        break;
+    }
+    std::fclose(f);
+    return kb * 1024;
+}
+
+// Starts the peak resident size afresh (Linux 4.0 and later; elsewhere the
+// figure below is the process's whole peak).
+void reset_resident_peak() {
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
 struct Run {
     double first_seconds = 0;  // the first run: every page of its memory is fresh
     double best_seconds = 1e30;
-    std::size_t peak_extra = 0;  // heap bytes above what was live before
+    std::size_t peak_extra = 0;      // heap bytes above what was live before
+    std::size_t resident_extra = 0;  // resident bytes above the size before (heap and mapped blocks)
     std::size_t count = 0;
 };
 
@@ -85,10 +114,16 @@ Run measure(int repeats, F&& body) {
     for (int i = 0; i < repeats; ++i) {
         const std::size_t before = korvo::bench::live_heap_bytes();
         korvo::bench::reset_heap_peak();
+        reset_resident_peak();
+        const std::size_t resident_before = status_bytes("VmRSS:");
         const auto t0 = std::chrono::steady_clock::now();
         auto built = body();
         const double seconds = seconds_since(t0);
         run.peak_extra = std::max(run.peak_extra, korvo::bench::peak_heap_bytes() - before);
+        const std::size_t resident_peak = status_bytes("VmHWM:");
+        if (resident_peak > resident_before) {
+            run.resident_extra = std::max(run.resident_extra, resident_peak - resident_before);
+        }
         if (i == 0) run.first_seconds = seconds;
         run.best_seconds = std::min(run.best_seconds, seconds);
         run.count = built.first;
@@ -98,9 +133,11 @@ Run measure(int repeats, F&& body) {
 
 void report(const char* name, const Run& r, std::size_t doc_size, const char* unit) {
     const double mb = static_cast<double>(doc_size) / 1e6;
-    std::printf("%-24s %7.1f MB/s (first run %6.1f MB/s)  peak heap %6.1f MB = %.2fx the document  %zu %s\n",
+    std::printf("%-24s %7.1f MB/s (first run %6.1f MB/s)  peak heap %6.1f MB, resident +%6.1f MB = %.2fx the "
+                "document  %zu %s\n",
                 name, mb / r.best_seconds, mb / r.first_seconds, static_cast<double>(r.peak_extra) / 1e6,
-                static_cast<double>(r.peak_extra) / static_cast<double>(doc_size), r.count, unit);
+                static_cast<double>(r.resident_extra) / 1e6,
+                static_cast<double>(r.resident_extra) / static_cast<double>(doc_size), r.count, unit);
 }
 
 }  // namespace
@@ -160,7 +197,7 @@ int main(int argc, char** argv) {
     // What fresh memory costs on this machine: the first write to as many
     // bytes as the tree's peak takes (page faults and zeroing).
     {
-        const std::size_t n = tree.peak_extra;
+        const std::size_t n = std::max(tree.peak_extra, tree.resident_extra);
         const auto t0 = std::chrono::steady_clock::now();
         char* p = static_cast<char*>(std::malloc(n));
         for (std::size_t i = 0; i < n; i += 4096) p[i] = 1;

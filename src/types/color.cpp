@@ -81,6 +81,23 @@ std::optional<Color> parse_color(std::string_view text) {
     // Lower-casing never shrinks a name's characters below one byte each, so
     // a text with more than 4x the bytes of the longest name cannot match.
     if (text.size() > kLongestName * 4) return std::nullopt;
+    bool ascii = true;
+    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        // Most texts here are keywords and lengths: no need to lower-case
+        // beyond ASCII.
+        if (text.size() > kLongestName) return std::nullopt;
+        char buffer[kLongestName];
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            buffer[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        }
+        const std::string_view folded(buffer, text.size());
+        for (const NamedColor& n : kNamedColors) {
+            if (folded == n.name) return n.color;
+        }
+        return std::nullopt;
+    }
     std::string lower = to_lower(text);
     for (const NamedColor& n : kNamedColors) {
         if (lower == n.name) return n.color;

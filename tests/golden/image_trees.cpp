@@ -34,10 +34,6 @@ bool write_file(const std::string& path, const Bytes& bytes) {
     return std::fclose(f) == 0 && whole;
 }
 
-std::optional<std::string_view> view(const std::optional<std::string>& s) {
-    return s ? std::optional<std::string_view>(*s) : std::nullopt;
-}
-
 Area area(AreaType kind, Length x, Length y, Length width, Length height) {
     Area a(kind);
     a.x = x;
@@ -75,9 +71,9 @@ std::expected<AreaTree, std::string> graphics_tree(const std::string& dir, const
         const bool last = unplaced && ++seen == graphics.size();
         Area holder = area(AreaType::Block, 0, y, 451276, 0);
         const AreaId parent = last ? push_area(tree, std::move(holder)) : *push_child_area(tree, *body, holder);
-        auto id = layout_external_graphic(fields->src, view(fields->content_width), view(fields->content_height),
-                                          view(fields->scaling), node.data.properties.get(), tree, parent);
-        if (!id) return std::unexpected("no area for " + fields->src);
+        auto id = layout_external_graphic(fields->src, fields->content_width, fields->content_height,
+                                          fields->scaling, node.data.properties.get(), tree, parent);
+        if (!id) return std::unexpected("no area for " + std::string(fields->src));
         tree[parent].height = tree[*id].height;
         y += tree[*id].height;
     }

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <new>
 
 namespace korvo {
 namespace {
@@ -58,6 +59,25 @@ void grow_bulk(void* data, std::size_t capacity, std::size_t before, std::size_t
     const std::uintptr_t end = start + capacity;
     const std::uintptr_t step_end = step + kBulkStep < end ? step + kBulkStep : end;
     populate_bulk(reinterpret_cast<void*>(step), step_end - step);
+}
+
+void* map_bulk(std::size_t bytes) {
+    const std::size_t size = round_up(bytes, kBulkStep);
+    if (size < bytes || size + kBulkStep < size) throw std::bad_alloc();
+    // Room for one more huge page, so that an aligned start can be cut out.
+    void* raw = ::mmap(nullptr, size + kBulkStep, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = round_up(start, kBulkStep);
+    if (aligned > start) ::munmap(raw, aligned - start);
+    const std::uintptr_t tail = start + size + kBulkStep - (aligned + size);
+    if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + size), tail);
+    (void)::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+void unmap_bulk(void* data, std::size_t bytes) noexcept {
+    if (data != nullptr) ::munmap(data, round_up(bytes, kBulkStep));
 }
 
 void reserve_bulk(std::string& text, std::size_t extra) {

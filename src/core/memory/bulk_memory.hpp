@@ -30,6 +30,13 @@ void prepare_bulk(void* data, std::size_t bytes);
 // asks for huge pages. Nothing for buffers below kBulkMinimum.
 void grow_bulk(void* data, std::size_t capacity, std::size_t before, std::size_t after);
 
+// Fresh memory of `bytes` (rounded up to whole huge pages), aligned to a
+// huge page and advised to use them; pages become present on first write or
+// through populate_bulk. Throws std::bad_alloc when the system refuses.
+void* map_bulk(std::size_t bytes);
+// Gives memory from map_bulk back to the system; `bytes` as passed to it.
+void unmap_bulk(void* data, std::size_t bytes) noexcept;
+
 // Makes room in `text` for `extra` more bytes, growing it as appending would
 // (at least doubling); a grown buffer of bulk size is prepared before the
 // text moves over, and the pages up to the new end are made present.

@@ -1,14 +1,14 @@
 #pragma once
 // The attributes of one formatting-object start tag.
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace korvo {
 
+// Views of texts that the reader keeps while the start tag is handled.
 struct Attribute {
-    std::string name;   // as written, prefix included ("xml:lang")
-    std::string value;  // references already replaced
+    std::string_view name;   // as written, prefix included ("xml:lang")
+    std::string_view value;  // references already replaced
 };
 
 // In document order, without namespace declarations. Names are unique
@@ -17,7 +17,7 @@ struct AttributeList {
     std::vector<Attribute> items;
 
     // The value of the attribute named exactly `name`, or null.
-    const std::string* find(std::string_view name) const {
+    const std::string_view* find(std::string_view name) const {
         for (const Attribute& a : items) {
             if (a.name == name) return &a.value;
         }

@@ -14,20 +14,6 @@
 namespace korvo {
 namespace {
 
-// Read by the element itself, never stored as properties.
-bool is_element_attribute(std::string_view name) {
-    static constexpr std::string_view kNames[] = {
-        "id",          "src",          "ref-id",           "flow-name",           "master-name",
-        "master-reference", "odd-or-even", "page-position", "maximum-repeats",     "blank-or-not-blank",
-        "marker-class-name", "retrieve-class-name", "retrieve-position", "internal-destination",
-        "external-destination",
-    };
-    for (std::string_view n : kNames) {
-        if (name == n) return true;
-    }
-    return false;
-}
-
 // The font shorthand reads text: a list gives back its tokens, with lengths
 // in their display form (1in reads as 72pt).
 void expand_font_value(PropertyList& list, const PropertyValue& value, std::string_view text) {
@@ -50,67 +36,118 @@ void expand_font_value(PropertyList& list, const PropertyValue& value, std::stri
 }
 
 struct BoxShorthand {
-    std::string_view name;
     PropertyId top, right, bottom, left;
 };
 
+// margin, padding, border-width, border-color, border-style.
 constexpr BoxShorthand kBoxShorthands[] = {
-    {"margin", PropertyId::MarginTop, PropertyId::MarginRight, PropertyId::MarginBottom, PropertyId::MarginLeft},
-    {"padding", PropertyId::PaddingTop, PropertyId::PaddingRight, PropertyId::PaddingBottom, PropertyId::PaddingLeft},
-    {"border-width", PropertyId::BorderTopWidth, PropertyId::BorderRightWidth, PropertyId::BorderBottomWidth,
+    {PropertyId::MarginTop, PropertyId::MarginRight, PropertyId::MarginBottom, PropertyId::MarginLeft},
+    {PropertyId::PaddingTop, PropertyId::PaddingRight, PropertyId::PaddingBottom, PropertyId::PaddingLeft},
+    {PropertyId::BorderTopWidth, PropertyId::BorderRightWidth, PropertyId::BorderBottomWidth,
      PropertyId::BorderLeftWidth},
-    {"border-color", PropertyId::BorderTopColor, PropertyId::BorderRightColor, PropertyId::BorderBottomColor,
+    {PropertyId::BorderTopColor, PropertyId::BorderRightColor, PropertyId::BorderBottomColor,
      PropertyId::BorderLeftColor},
-    {"border-style", PropertyId::BorderTopStyle, PropertyId::BorderRightStyle, PropertyId::BorderBottomStyle,
+    {PropertyId::BorderTopStyle, PropertyId::BorderRightStyle, PropertyId::BorderBottomStyle,
      PropertyId::BorderLeftStyle},
 };
 
 struct BorderSide {
-    std::string_view name;
     PropertyId width, style, color;
 };
 
-// In the order in which "border" fills them.
+// In the order in which "border" fills them: top, right, bottom, left.
 constexpr BorderSide kBorderSides[] = {
-    {"border-top", PropertyId::BorderTopWidth, PropertyId::BorderTopStyle, PropertyId::BorderTopColor},
-    {"border-right", PropertyId::BorderRightWidth, PropertyId::BorderRightStyle, PropertyId::BorderRightColor},
-    {"border-bottom", PropertyId::BorderBottomWidth, PropertyId::BorderBottomStyle, PropertyId::BorderBottomColor},
-    {"border-left", PropertyId::BorderLeftWidth, PropertyId::BorderLeftStyle, PropertyId::BorderLeftColor},
+    {PropertyId::BorderTopWidth, PropertyId::BorderTopStyle, PropertyId::BorderTopColor},
+    {PropertyId::BorderRightWidth, PropertyId::BorderRightStyle, PropertyId::BorderRightColor},
+    {PropertyId::BorderBottomWidth, PropertyId::BorderBottomStyle, PropertyId::BorderBottomColor},
+    {PropertyId::BorderLeftWidth, PropertyId::BorderLeftStyle, PropertyId::BorderLeftColor},
 };
 
-// The number of values an attribute may set, to size the list once.
-std::size_t values_set_by(std::string_view name) {
-    if (name == "border") return 12;
-    if (name == "font") return 6;
-    if (name == "background") return 5;
-    for (const BoxShorthand& b : kBoxShorthands) {
-        if (name == b.name) return 4;
+// How an attribute's value is stored. Every name maps to one id (besides
+// xml:lang, a plain property), so the id tells the attribute apart.
+enum class Storing : std::uint8_t { Skip, Plain, Box, Border, BorderSide, Font, Background };
+struct How {
+    Storing storing;
+    std::uint8_t index = 0;  // into kBoxShorthands or kBorderSides
+};
+
+How how_stored(PropertyId id) {
+    using P = PropertyId;
+    switch (id) {
+        case P::None:
+        // Read by the element itself, never stored as properties.
+        case P::Id:
+        case P::Src:
+        case P::RefId:
+        case P::FlowName:
+        case P::MasterName:
+        case P::MasterReference:
+        case P::OddOrEven:
+        case P::PagePosition:
+        case P::MaximumRepeats:
+        case P::BlankOrNotBlank:
+        case P::MarkerClassName:
+        case P::RetrieveClassName:
+        case P::RetrievePosition:
+        case P::InternalDestination:
+        case P::ExternalDestination: return {Storing::Skip};
+        case P::Margin: return {Storing::Box, 0};
+        case P::Padding: return {Storing::Box, 1};
+        case P::BorderWidth: return {Storing::Box, 2};
+        case P::BorderColor: return {Storing::Box, 3};
+        case P::BorderStyle: return {Storing::Box, 4};
+        case P::Border: return {Storing::Border};
+        case P::BorderTop: return {Storing::BorderSide, 0};
+        case P::BorderRight: return {Storing::BorderSide, 1};
+        case P::BorderBottom: return {Storing::BorderSide, 2};
+        case P::BorderLeft: return {Storing::BorderSide, 3};
+        case P::Font: return {Storing::Font};
+        case P::Background: return {Storing::Background};
+        default: return {Storing::Plain};
     }
-    for (const BorderSide& s : kBorderSides) {
-        if (name == s.name) return 3;
+}
+
+// The number of values an attribute may set, to size the list once.
+std::size_t values_set_by(How how) {
+    switch (how.storing) {
+        case Storing::Skip: return 0;
+        case Storing::Plain: return 1;
+        case Storing::Box: return 4;
+        case Storing::Border: return 12;
+        case Storing::BorderSide: return 3;
+        case Storing::Font: return 6;
+        case Storing::Background: return 5;
     }
     return 1;
 }
 
-void store(PropertyList& list, PropertyId id, std::string_view name, PropertyValue value, std::string_view text) {
-    for (const BoxShorthand& b : kBoxShorthands) {
-        if (name == b.name) return expand_box_shorthand(list, value, b.top, b.right, b.bottom, b.left);
+void store(PropertyList& list, PropertyId id, How how, const PropertyValue& value, std::string_view text) {
+    switch (how.storing) {
+        case Storing::Skip: return;
+        case Storing::Plain: list.set(id, value); return;
+        case Storing::Box: {
+            const BoxShorthand& b = kBoxShorthands[how.index];
+            expand_box_shorthand(list, value, b.top, b.right, b.bottom, b.left);
+            return;
+        }
+        case Storing::Border:
+            for (const BorderSide& side : kBorderSides) {
+                expand_border_side_shorthand(list, value, side.width, side.style, side.color);
+            }
+            return;
+        case Storing::BorderSide: {
+            const BorderSide& side = kBorderSides[how.index];
+            expand_border_side_shorthand(list, value, side.width, side.style, side.color);
+            return;
+        }
+        case Storing::Font: expand_font_value(list, value, text); return;
+        case Storing::Background: expand_background_shorthand(list, value); return;
     }
-    if (name == "border") {
-        for (const BorderSide& s : kBorderSides) expand_border_side_shorthand(list, value, s.width, s.style, s.color);
-        return;
-    }
-    for (const BorderSide& s : kBorderSides) {
-        if (name == s.name) return expand_border_side_shorthand(list, value, s.width, s.style, s.color);
-    }
-    if (name == "font") return expand_font_value(list, value, text);
-    if (name == "background") return expand_background_shorthand(list, value);
-    list.set(id, std::move(value));
 }
 
 }  // namespace
 
-PropertyValue attribute_value(PropertyId id, std::string_view text) {
+PropertyValue attribute_value(PropertyId id, std::string_view text, Arena* storage) {
     if (text == "auto") return PropertyValue::automatic();
     if (text == "none") return PropertyValue::none();
     if (text == "inherit" || text == "from-parent()" || text == "from-nearest-specified-value()") {
@@ -124,6 +161,15 @@ PropertyValue attribute_value(PropertyId id, std::string_view text) {
     const std::string_view first = next_white_space_token(t, pos);
     std::string_view token = next_white_space_token(t, pos);
     if (token.empty()) return parse_property_value(t);
+    if (storage != nullptr) {
+        std::size_t count = 2;
+        for (std::size_t p = pos; !next_white_space_token(t, p).empty();) ++count;
+        return PropertyValue::list_in(*storage, count, [&](std::size_t i) {
+            if (i == 0) return parse_property_value(first);
+            if (i > 1) token = next_white_space_token(t, pos);
+            return parse_property_value(token);
+        });
+    }
     std::vector<PropertyValue> items;
     items.push_back(parse_property_value(first));
     for (; !token.empty(); token = next_white_space_token(t, pos)) items.push_back(parse_property_value(token));
@@ -131,18 +177,27 @@ PropertyValue attribute_value(PropertyId id, std::string_view text) {
 }
 
 void build_property_list(PropertyList& list, const AttributeList& attributes) {
+    // The ids of the first attributes, looked up once (a start tag rarely
+    // has more).
+    constexpr std::size_t kRemembered = 16;
+    PropertyId ids[kRemembered];
+    const auto id_of = [&](std::size_t i) {
+        return i < kRemembered ? ids[i] : property_id_from_name(attributes.items[i].name);
+    };
     std::size_t room = list.specified_values().size();
-    for (const Attribute& a : attributes) {
-        if (!is_element_attribute(a.name) && property_id_from_name(a.name) != PropertyId::None) {
-            room += values_set_by(a.name);
-        }
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        const PropertyId id = property_id_from_name(attributes.items[i].name);
+        if (i < kRemembered) ids[i] = id;
+        room += values_set_by(how_stored(id));
     }
+    if (room == 0) return;
     list.reserve(room);
-    for (const Attribute& a : attributes) {
-        if (is_element_attribute(a.name)) continue;
-        const PropertyId id = property_id_from_name(a.name);
-        if (id == PropertyId::None) continue;
-        store(list, id, a.name, attribute_value(id, a.value), a.value);
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        const PropertyId id = id_of(i);
+        const How how = how_stored(id);
+        if (how.storing == Storing::Skip) continue;
+        const Attribute& a = attributes.items[i];
+        store(list, id, how, attribute_value(id, a.value, &list.storage()), a.value);
     }
 }
 

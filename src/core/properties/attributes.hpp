@@ -11,8 +11,9 @@ namespace korvo {
 
 // The value of one attribute text for property `id`: the inherit, auto and
 // none keywords as written, the font-size keywords for font-size, else a
-// List when the trimmed text holds several white-space separated tokens.
-PropertyValue attribute_value(PropertyId id, std::string_view text);
+// List when the trimmed text holds several white-space separated tokens
+// (whose items are kept in `storage` when one is given).
+PropertyValue attribute_value(PropertyId id, std::string_view text, Arena* storage = nullptr);
 
 // Sets the values that the attributes specify, in document order (a later
 // attribute wins). Attributes that name no property, and those that belong

@@ -374,15 +374,24 @@ static_assert(names_unique());
 
 constexpr std::size_t kMaxNameLength = kEntries[kByName.back() - 1].name.size();
 
-// kLengthStart[n] is the first position in kByName of a name of n bytes.
-constexpr std::array<std::uint16_t, kMaxNameLength + 2> kLengthStart = [] {
-    std::array<std::uint16_t, kMaxNameLength + 2> start{};
-    std::size_t pos = 0;
-    for (std::size_t n = 0; n < start.size(); ++n) {
-        while (pos < kByName.size() && kEntries[kByName[pos] - 1].name.size() < n) ++pos;
-        start[n] = static_cast<std::uint16_t>(pos);
+// Names hashed into a table four times the catalogue's size: a lookup
+// hashes the name once and compares it with the few names of its probe.
+constexpr std::size_t kNameSlots = 1024;
+
+constexpr std::uint32_t name_hash(std::string_view name) {
+    std::uint32_t h = 2166136261U;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619U;
+    return h;
+}
+
+constexpr std::array<std::uint16_t, kNameSlots> kNameTable = [] {
+    std::array<std::uint16_t, kNameSlots> table{};
+    for (std::uint16_t id = 1; id <= kPropertyCount; ++id) {
+        std::size_t i = name_hash(kEntries[id - 1].name) & (kNameSlots - 1);
+        while (table[i] != 0) i = (i + 1) & (kNameSlots - 1);
+        table[i] = id;
     }
-    return start;
+    return table;
 }();
 
 const Entry* entry(PropertyId id) {
@@ -393,12 +402,12 @@ const Entry* entry(PropertyId id) {
 
 PropertyId property_id_from_name(std::string_view name) {
     if (name.size() > kMaxNameLength) return PropertyId::None;
+    for (std::size_t i = name_hash(name) & (kNameSlots - 1);; i = (i + 1) & (kNameSlots - 1)) {
+        const std::uint16_t id = kNameTable[i];
+        if (id == 0) break;
+        if (kEntries[id - 1].name == name) return static_cast<PropertyId>(id);
+    }
     if (name == "xml:lang") return PropertyId::XmlLang;
-    const std::uint16_t* first = kByName.data() + kLengthStart[name.size()];
-    const std::uint16_t* last = kByName.data() + kLengthStart[name.size() + 1];
-    const std::uint16_t* it = std::lower_bound(
-        first, last, name, [](std::uint16_t id, std::string_view n) { return kEntries[id - 1].name < n; });
-    if (it != last && kEntries[*it - 1].name == name) return static_cast<PropertyId>(*it);
     return PropertyId::None;
 }
 

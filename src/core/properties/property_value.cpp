@@ -1,5 +1,8 @@
 #include "core/properties/property_value.hpp"
 
+#include <algorithm>
+#include <new>
+
 #include "types/number_format.hpp"
 #include "types/unicode.hpp"
 
@@ -20,21 +23,181 @@ std::string_view font_size_keyword_name(FontSizeKeyword k) {
     return "";
 }
 
-PropertyValue PropertyValue::from_pair(PropertyValue first, PropertyValue second) {
-    return PropertyValue(in<Kind::Pair>,
-                         Boxed<PropertyValuePair>(PropertyValuePair{std::move(first), std::move(second)}));
+void PropertyValue::set_outside(std::uint8_t place, const void* p, std::size_t size) {
+    storage_ = place;
+    const auto n = static_cast<std::uint64_t>(size);  // below 2^48: no object is larger
+    __builtin_memcpy(bytes_, &n, 6);
+    __builtin_memcpy(bytes_ + kPointerAt, &p, sizeof p);
 }
 
-PropertyValue::PropertyValue(const PropertyValue&) = default;
-PropertyValue::PropertyValue(PropertyValue&&) noexcept = default;
-PropertyValue& PropertyValue::operator=(const PropertyValue&) = default;
-PropertyValue& PropertyValue::operator=(PropertyValue&&) noexcept = default;
-PropertyValue::~PropertyValue() = default;
+PropertyValue PropertyValue::from_string(std::string_view text) {
+    PropertyValue out(Kind::String);
+    if (text.size() <= kInsideText) {
+        if (!text.empty()) __builtin_memcpy(out.bytes_, text.data(), text.size());
+        out.storage_ = static_cast<std::uint8_t>(kInside | (text.size() << 2));
+        return out;
+    }
+    char* p = new char[text.size()];
+    __builtin_memcpy(p, text.data(), text.size());
+    out.set_outside(kOwned, p, text.size());
+    return out;
+}
 
-const PropertyValue& PropertyValue::first() const { return get<Kind::Pair>()->first; }
-const PropertyValue& PropertyValue::second() const { return get<Kind::Pair>()->second; }
+PropertyValue PropertyValue::string_in(Arena& arena, std::string_view text) {
+    if (text.size() <= kInsideText) return from_string(text);
+    PropertyValue out(Kind::String);
+    const std::string_view kept = arena.copy(text);
+    out.set_outside(kKept, kept.data(), kept.size());
+    return out;
+}
 
-bool operator==(const PropertyValue& a, const PropertyValue& b) { return a.v_ == b.v_; }
+namespace {
+
+PropertyValue* new_items(std::size_t n) {
+    return static_cast<PropertyValue*>(::operator new(n * sizeof(PropertyValue)));
+}
+
+}  // namespace
+
+PropertyValue PropertyValue::from_list(std::vector<PropertyValue> items) {
+    PropertyValue out(Kind::List);
+    if (items.empty()) return out;
+    PropertyValue* p = new_items(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) ::new (p + i) PropertyValue(std::move(items[i]));
+    out.set_outside(kOwned, p, items.size());
+    return out;
+}
+
+PropertyValue PropertyValue::from_pair(PropertyValue first, PropertyValue second) {
+    PropertyValue out(Kind::Pair);
+    out.set_outside(kOwned, new PropertyValuePair{std::move(first), std::move(second)}, 0);
+    return out;
+}
+
+PropertyValue PropertyValue::from_gradient(Gradient v) {
+    PropertyValue out(Kind::Gradient);
+    out.set_outside(kOwned, new Gradient(std::move(v)), 0);
+    return out;
+}
+
+PropertyValue PropertyValue::from_expression(Expression e) {
+    PropertyValue out(Kind::Expression);
+    out.set_outside(kOwned, new Expression(std::move(e)), 0);
+    return out;
+}
+
+void PropertyValue::release() noexcept {
+    switch (kind_) {
+        case Kind::String: delete[] const_cast<char*>(pointer<char>()); break;
+        case Kind::List: {
+            auto* items = const_cast<PropertyValue*>(pointer<PropertyValue>());
+            for (std::size_t i = 0, n = outside_size(); i < n; ++i) items[i].~PropertyValue();
+            ::operator delete(static_cast<void*>(items));
+            break;
+        }
+        case Kind::Pair: delete pointer<PropertyValuePair>(); break;
+        case Kind::Gradient: delete pointer<Gradient>(); break;
+        case Kind::Expression: delete pointer<Expression>(); break;
+        default: break;
+    }
+    storage_ = kInside;
+}
+
+PropertyValue::PropertyValue(const PropertyValue& other) : kind_(other.kind_), storage_(other.storage_) {
+    __builtin_memcpy(bytes_, other.bytes_, sizeof bytes_);
+    if (!other.is_outside()) return;
+    // The copy owns its own parts.
+    storage_ = kInside;
+    switch (kind_) {
+        case Kind::String: {
+            const std::string_view t = other.text();
+            char* p = new char[t.size()];
+            __builtin_memcpy(p, t.data(), t.size());
+            set_outside(kOwned, p, t.size());
+            break;
+        }
+        case Kind::List: {
+            const std::span<const PropertyValue> from = other.items();
+            PropertyValue* p = new_items(from.size());
+            std::size_t made = 0;
+            try {
+                for (; made < from.size(); ++made) ::new (p + made) PropertyValue(from[made]);
+            } catch (...) {
+                while (made > 0) p[--made].~PropertyValue();
+                ::operator delete(static_cast<void*>(p));
+                throw;
+            }
+            set_outside(kOwned, p, from.size());
+            break;
+        }
+        case Kind::Pair: set_outside(kOwned, new PropertyValuePair(*other.pointer<PropertyValuePair>()), 0); break;
+        case Kind::Gradient: set_outside(kOwned, new Gradient(other.gradient()), 0); break;
+        case Kind::Expression: set_outside(kOwned, new Expression(other.expression()), 0); break;
+        default: break;
+    }
+}
+
+PropertyValue& PropertyValue::operator=(const PropertyValue& other) {
+    if (this != &other) *this = PropertyValue(other);
+    return *this;
+}
+
+PropertyValue PropertyValue::kept_outside(Arena& arena) const {
+    switch (kind_) {
+        case Kind::String: return string_in(arena, text());
+        case Kind::List: {
+            const std::span<const PropertyValue> from = items();
+            return list_in(arena, from.size(), [&](std::size_t i) -> const PropertyValue& { return from[i]; });
+        }
+        case Kind::Pair: {
+            const PropertyValuePair& pair = *pointer<PropertyValuePair>();
+            // Both members are kept, so the pair needs no destructor.
+            void* at = arena.allocate(sizeof(PropertyValuePair), alignof(PropertyValuePair));
+            PropertyValue out(Kind::Pair);
+            out.set_outside(kKept, ::new (at) PropertyValuePair{pair.first.kept_in(arena), pair.second.kept_in(arena)},
+                            0);
+            return out;
+        }
+        case Kind::Gradient: {
+            PropertyValue out(Kind::Gradient);
+            out.set_outside(kKept, arena.make<Gradient>(gradient()), 0);
+            return out;
+        }
+        case Kind::Expression: {
+            PropertyValue out(Kind::Expression);
+            out.set_outside(kKept, arena.make<Expression>(expression()), 0);
+            return out;
+        }
+        default: return *this;
+    }
+}
+
+const PropertyValue& PropertyValue::first() const { return pointer<PropertyValuePair>()->first; }
+const PropertyValue& PropertyValue::second() const { return pointer<PropertyValuePair>()->second; }
+
+bool operator==(const PropertyValue& a, const PropertyValue& b) {
+    using K = PropertyValue::Kind;
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+        case K::Length: return a.length() == b.length();
+        case K::Color: return a.color() == b.color();
+        case K::Gradient: return a.gradient() == b.gradient();
+        case K::Enum: return a.enum_code() == b.enum_code();
+        case K::String: return a.text() == b.text();
+        case K::Percentage: return a.percentage() == b.percentage();
+        case K::Integer: return a.integer() == b.integer();
+        case K::Number: return a.number() == b.number();
+        case K::Boolean: return a.boolean() == b.boolean();
+        case K::List: return std::ranges::equal(a.items(), b.items());
+        case K::Pair: return a.first() == b.first() && a.second() == b.second();
+        case K::RelativeFontSize: return a.font_size_keyword() == b.font_size_keyword();
+        case K::Expression: return a.expression() == b.expression();
+        case K::Auto:
+        case K::None:
+        case K::Inherit: return true;
+    }
+    return false;
+}
 
 namespace {
 

@@ -27,7 +27,16 @@ std::string_view next_white_space_token(std::string_view text, std::size_t& pos)
         pos += n;
     }
     const std::size_t start = pos;
-    while (pos < text.size() && white_space_at(text, pos) == 0) pos += char_length(text, pos);
+    while (pos < text.size()) {
+        const auto b = static_cast<unsigned char>(text[pos]);
+        if (b < 0x80) {
+            if (b == ' ' || (b >= 0x09 && b <= 0x0d)) break;
+            ++pos;
+            continue;
+        }
+        if (white_space_at(text, pos) != 0) break;
+        pos += char_length(text, pos);
+    }
     return text.substr(start, pos - start);
 }
 

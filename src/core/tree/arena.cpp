@@ -1,5 +1,7 @@
 #include "core/tree/arena.hpp"
 
+#include <stdexcept>
+
 #include "types/number_format.hpp"
 
 namespace korvo {
@@ -12,6 +14,7 @@ std::string fmt_node_id(NodeId id) {
 }
 
 NodeId add_node(FoTree& tree, FoNode node) {
+    if (tree.nodes.size() >= kMostNodes) throw std::length_error("too many nodes for one tree");
     tree.nodes.push_back(std::move(node));
     return tree.nodes.size() - 1;
 }
@@ -62,13 +65,13 @@ std::vector<NodeId> children(const FoTree& tree, NodeId node) {
     return out;
 }
 
-Result<void> register_unique_id(FoTree& tree, std::string id, NodeId node) {
-    auto [it, inserted] = tree.ids.try_emplace(std::move(id), node);
-    if (!inserted) {
+Result<void> register_unique_id(FoTree& tree, std::string_view id, NodeId node) {
+    const auto [first, added] = tree.ids.try_emplace(id, node, tree.storage);
+    if (!added) {
         std::string message = "Duplicate ID '";
-        message.append(it->first);
+        message.append(id);
         message += "': already used by node ";
-        append_uint(message, it->second);
+        append_uint(message, first);
         message += " (attempted reuse at node ";
         append_uint(message, node);
         message += ')';
@@ -81,8 +84,7 @@ void append_text(FoTree& tree, std::optional<NodeId> current, std::string_view t
     if (!current || *current >= tree.nodes.size() || !keeps_text(tree.nodes[*current].data.kind)) return;
     FoNode node;
     node.parent = *current;
-    node.data.kind = ElementKind::Text;
-    node.data.set_text(std::string(text));
+    node.data.set_text(tree.storage, text);
     const NodeId id = add_node(tree, std::move(node));
     (void)append_child(tree, *current, id);
 }

@@ -5,11 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
-#include "core/keyed_hash.hpp"
+#include "core/memory/arena.hpp"
 #include "core/tree/chunked_vector.hpp"
+#include "core/tree/id_map.hpp"
 #include "core/tree/node_data.hpp"
 #include "core/tree/node_id.hpp"
 #include "core/tree/optional_text.hpp"
@@ -24,18 +25,44 @@ struct FoNode {
     OptionalNodeId parent;
     OptionalNodeId first_child;
     OptionalNodeId next_sibling;
-    OptionalText id;  // the element's first "id" attribute
-    FoNodeData data;
     // Kept by append_child so that appending a child costs constant time;
     // only a hint: the sibling chain is the truth.
     OptionalNodeId last_child;
+    OptionalText id;  // the element's first "id" attribute, kept in the tree's storage
+    FoNodeData data;
 };
 
+static_assert(std::is_trivially_destructible_v<FoNode>);
+
 struct FoTree {
+    FoTree() = default;
+    // `first_block`: the size of the storage's first block (a tree read
+    // from a large document starts with a large one).
+    explicit FoTree(std::size_t first_block) : storage(first_block) {}
+    FoTree(FoTree&& other) noexcept
+        : storage(std::move(other.storage)), nodes(std::move(other.nodes)), language(std::move(other.language)),
+          ids(std::move(other.ids)) {
+        nodes.set_storage(&storage);
+    }
+    FoTree& operator=(FoTree&& other) noexcept {
+        if (this != &other) {
+            // The nodes first: their slabs are in the storage.
+            nodes = std::move(other.nodes);
+            storage = std::move(other.storage);
+            nodes.set_storage(&storage);
+            language = std::move(other.language);
+            ids = std::move(other.ids);
+        }
+        return *this;
+    }
+
+    // Everything the tree holds (nodes, texts, fields, property lists and
+    // their values), released with the tree at once.
+    Arena storage{std::size_t{64} << 10};
     // In document order of the start tags; a node never moves once added.
-    ChunkedVector<FoNode> nodes;
+    ChunkedVector<FoNode> nodes{&storage};
     std::optional<std::string> language;
-    std::unordered_map<std::string, NodeId, KeyedStringHash, std::equal_to<>> ids;
+    IdMap ids;  // keys kept in `storage`
 };
 
 // Appends the node as it is and gives its index.
@@ -50,9 +77,10 @@ std::expected<void, std::string> append_child(FoTree& tree, NodeId parent, NodeI
 // index outside the tree.
 std::vector<NodeId> children(const FoTree& tree, NodeId node);
 
-// Records the id for the node; the duplicate-id error (Other) when the id is
-// already recorded, which keeps the first node.
-Result<void> register_unique_id(FoTree& tree, std::string id, NodeId node);
+// Records the id (copied into the tree's storage) for the node; the
+// duplicate-id error (Other) when the id is already recorded, which keeps
+// the first node.
+Result<void> register_unique_id(FoTree& tree, std::string_view id, NodeId node);
 
 // A text run under `current`, kept only when `current` is a node that holds
 // text (block, inline, basic-link, bookmark-title, marker, footnote-body).

@@ -2,16 +2,20 @@
 // Storage indexed like a vector, but grown in fixed-size chunks, so that
 // appending never moves the elements already stored: no copy of the whole
 // store at each doubling, and no doubled peak memory. Chunks are carved
-// from slabs that double in size; large slabs are bulk memory (huge pages,
-// made present ahead of the appends).
+// from slabs that double in size, taken from an arena when the vector is
+// given one (and then released with it), else from the allocator; large
+// slabs of its own are bulk memory (huge pages, made present ahead of the
+// appends).
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "core/memory/arena.hpp"
 #include "core/memory/bulk_memory.hpp"
 
 namespace korvo {
@@ -73,20 +77,28 @@ public:
     using size_type = std::size_t;
 
     ChunkedVector() = default;
+    // Slabs from `storage`, which must outlive the elements (see set_storage).
+    explicit ChunkedVector(Arena* storage) : storage_(storage) {}
     ChunkedVector(ChunkedVector&& other) noexcept
-        : chunks_(std::move(other.chunks_)), slabs_(std::move(other.slabs_)), size_(std::exchange(other.size_, 0)),
-          slab_chunks_(std::exchange(other.slab_chunks_, 0)), slab_free_(std::exchange(other.slab_free_, 0)) {}
+        : chunks_(std::move(other.chunks_)), slabs_(std::move(other.slabs_)), storage_(other.storage_),
+          slab_(std::exchange(other.slab_, nullptr)), size_(std::exchange(other.size_, 0)), slab_chunks_(std::exchange(other.slab_chunks_, 0)),
+          slab_free_(std::exchange(other.slab_free_, 0)) {}
     ChunkedVector& operator=(ChunkedVector&& other) noexcept {
         if (this != &other) {
             clear();
             chunks_ = std::move(other.chunks_);
             slabs_ = std::move(other.slabs_);
+            storage_ = other.storage_;
+            slab_ = std::exchange(other.slab_, nullptr);
             size_ = std::exchange(other.size_, 0);
             slab_chunks_ = std::exchange(other.slab_chunks_, 0);
             slab_free_ = std::exchange(other.slab_free_, 0);
         }
         return *this;
     }
+    // The arena that new slabs come from from now on (after the arena that
+    // holds the old ones has moved, say).
+    void set_storage(Arena* storage) { storage_ = storage; }
     ChunkedVector(const ChunkedVector&) = delete;
     ChunkedVector& operator=(const ChunkedVector&) = delete;
     ~ChunkedVector() { clear(); }
@@ -118,10 +130,13 @@ public:
     void push_back(const T& value) { emplace_back(value); }
 
     void clear() noexcept {
-        for (std::size_t i = 0; i < size_; ++i) (*this)[i].~T();
+        if constexpr (!std::is_trivially_destructible_v<T>) {
+            for (std::size_t i = 0; i < size_; ++i) (*this)[i].~T();
+        }
         size_ = 0;
         chunks_.clear();
         slabs_.clear();
+        slab_ = nullptr;
         slab_chunks_ = 0;
         slab_free_ = 0;
     }
@@ -134,19 +149,28 @@ private:
             // Slabs of 1, 1, 2, 4, ... chunks: a small tree stays small.
             const std::size_t chunks = chunks_.empty() ? 1 : std::min(chunks_.size(), kMaxSlabChunks);
             chunks_.reserve(chunks_.size() + chunks);
-            slabs_.push_back(Slab(static_cast<std::byte*>(::operator new(chunks * kChunkBytes))));
+            if (storage_ != nullptr) {
+                slab_ = static_cast<std::byte*>(storage_->allocate(chunks * kChunkBytes, alignof(T)));
+            } else {
+                slabs_.push_back(Slab(static_cast<std::byte*>(::operator new(chunks * kChunkBytes))));
+                slab_ = slabs_.back().get();
+            }
             slab_chunks_ = chunks;
             slab_free_ = chunks;
         }
-        std::byte* slab = slabs_.back().get();
+        std::byte* slab = slab_;
         const std::size_t used = slab_chunks_ - slab_free_;
-        grow_bulk(slab, slab_chunks_ * kChunkBytes, used * kChunkBytes, (used + 1) * kChunkBytes);
+        if (storage_ == nullptr) {
+            grow_bulk(slab, slab_chunks_ * kChunkBytes, used * kChunkBytes, (used + 1) * kChunkBytes);
+        }
         chunks_.push_back(reinterpret_cast<T*>(slab + used * kChunkBytes));
         --slab_free_;
     }
 
     std::vector<T*> chunks_;
-    std::vector<Slab> slabs_;
+    std::vector<Slab> slabs_;  // those of its own
+    Arena* storage_ = nullptr;
+    std::byte* slab_ = nullptr;  // the last slab
     std::size_t size_ = 0;
     std::size_t slab_chunks_ = 0;  // chunks in the last slab
     std::size_t slab_free_ = 0;    // of them not yet in use

@@ -10,14 +10,30 @@ namespace korvo {
 
 namespace {
 
-std::optional<std::string> optional_text(const AttributeList& attributes, std::string_view name) {
-    if (auto v = find_attribute(attributes, name)) return std::string(*v);
-    return std::nullopt;
-}
+// Texts are copied into the tree's storage; defaults are constants.
+struct FieldReader {
+    const AttributeList& attributes;
+    Arena& storage;
 
-std::string text_or(const AttributeList& attributes, std::string_view name, std::string_view fallback) {
-    return std::string(find_attribute(attributes, name).value_or(fallback));
-}
+    std::optional<std::string_view> optional_text(std::string_view name) const {
+        if (auto v = find_attribute(attributes, name)) return storage.copy(*v);
+        return std::nullopt;
+    }
+    std::string_view text_or(std::string_view name, std::string_view fallback) const {
+        if (auto v = find_attribute(attributes, name)) return storage.copy(*v);
+        return fallback;
+    }
+    // The required attribute, or the error for its absence.
+    Result<std::string_view> required(std::string_view element, std::string_view name) const {
+        if (auto v = find_attribute(attributes, name)) return storage.copy(*v);
+        return fail(missing_attribute_error(element, name));
+    }
+    std::optional<std::string_view> find(std::string_view name) const { return find_attribute(attributes, name); }
+    template <class F>
+    const void* keep(F fields) const {
+        return storage.make<F>(std::move(fields));
+    }
+};
 
 // Digits only, no blanks; nothing on overflow.
 std::optional<std::uint64_t> parse_digits(std::string_view digits) {
@@ -56,125 +72,114 @@ std::optional<char32_t> first_character(std::string_view text) {
     return decode_utf8(text, 0).code_point;
 }
 
-// Reads the required attribute, or gives the error for its absence.
-Result<std::string> required(const AttributeList& attributes, std::string_view element,
-                             std::string_view name) {
-    if (auto v = find_attribute(attributes, name)) return std::string(*v);
-    return fail(missing_attribute_error(element, name));
-}
-
-template <class F>
-ElementFields box(F fields) {
-    return std::make_unique<F>(std::move(fields));
-}
-
-Result<ElementFields> read_fields(ElementKind kind, std::string_view element, const AttributeList& a) {
+// The kind's fields in the storage, or null for a kind without fields.
+Result<const void*> read_fields(ElementKind kind, std::string_view element, const FieldReader& a) {
     switch (kind) {
         case ElementKind::SimplePageMaster: {
-            auto name = required(a, element, "master-name");
+            auto name = a.required(element, "master-name");
             if (!name) return fail(std::move(name.error()));
-            return box(MasterNameFields{std::move(*name)});
+            return a.keep(MasterNameFields{std::move(*name)});
         }
         case ElementKind::PageSequenceMaster:
-            return box(MasterNameFields{text_or(a, "master-name", "")});
+            return a.keep(MasterNameFields{a.text_or("master-name", "")});
         case ElementKind::RepeatablePageMasterAlternatives: {
             RepeatablePageMasterAlternativesFields f;
-            if (auto v = find_attribute(a, "maximum-repeats")) f.maximum_repeats = parse_int32(*v);
-            return box(std::move(f));
+            if (auto v = a.find("maximum-repeats")) f.maximum_repeats = parse_int32(*v);
+            return a.keep(std::move(f));
         }
         case ElementKind::ConditionalPageMasterReference: {
-            auto reference = required(a, element, "master-reference");
+            auto reference = a.required(element, "master-reference");
             if (!reference) return fail(std::move(reference.error()));
             ConditionalPageMasterReferenceFields f;
             f.master_reference = std::move(*reference);
-            if (auto v = find_attribute(a, "page-position")) f.page_position = parse_page_position(*v);
-            if (auto v = find_attribute(a, "odd-or-even")) f.odd_or_even = parse_odd_or_even(*v);
-            if (auto v = find_attribute(a, "blank-or-not-blank")) f.blank_or_not_blank = parse_blank_or_not_blank(*v);
-            return box(std::move(f));
+            if (auto v = a.find("page-position")) f.page_position = parse_page_position(*v);
+            if (auto v = a.find("odd-or-even")) f.odd_or_even = parse_odd_or_even(*v);
+            if (auto v = a.find("blank-or-not-blank")) f.blank_or_not_blank = parse_blank_or_not_blank(*v);
+            return a.keep(std::move(f));
         }
         case ElementKind::PageSequence: {
-            auto reference = required(a, element, "master-reference");
+            auto reference = a.required(element, "master-reference");
             if (!reference) return fail(std::move(reference.error()));
             PageSequenceFields f;
             f.master_reference = std::move(*reference);
-            f.format = text_or(a, "format", "1");
-            if (auto v = find_attribute(a, "grouping-separator")) f.grouping_separator = first_character(*v);
-            if (auto v = find_attribute(a, "grouping-size")) f.grouping_size = parse_uint64(*v);
-            return box(std::move(f));
+            f.format = a.text_or("format", "1");
+            if (auto v = a.find("grouping-separator")) f.grouping_separator = first_character(*v);
+            if (auto v = a.find("grouping-size")) f.grouping_size = parse_uint64(*v);
+            return a.keep(std::move(f));
         }
         case ElementKind::Flow:
         case ElementKind::StaticContent: {
-            auto name = required(a, element, "flow-name");
+            auto name = a.required(element, "flow-name");
             if (!name) return fail(std::move(name.error()));
-            return box(FlowFields{std::move(*name)});
+            return a.keep(FlowFields{std::move(*name)});
         }
         case ElementKind::ExternalGraphic: {
-            auto src = required(a, element, "src");
+            auto src = a.required(element, "src");
             if (!src) return fail(std::move(src.error()));
             ExternalGraphicFields f;
             f.src = std::move(*src);
-            f.content_width = optional_text(a, "content-width");
-            f.content_height = optional_text(a, "content-height");
-            f.scaling = optional_text(a, "scaling");
-            return box(std::move(f));
+            f.content_width = a.optional_text("content-width");
+            f.content_height = a.optional_text("content-height");
+            f.scaling = a.optional_text("scaling");
+            return a.keep(std::move(f));
         }
         case ElementKind::InstreamForeignObject: {
             InstreamForeignObjectFields f;
-            f.content_width = optional_text(a, "content-width");
-            f.content_height = optional_text(a, "content-height");
-            f.scaling = optional_text(a, "scaling");
-            return box(std::move(f));
+            f.content_width = a.optional_text("content-width");
+            f.content_height = a.optional_text("content-height");
+            f.scaling = a.optional_text("scaling");
+            return a.keep(std::move(f));
         }
         case ElementKind::BasicLink:
         case ElementKind::Bookmark: {
             LinkFields f;
-            f.internal_destination = optional_text(a, "internal-destination");
-            f.external_destination = optional_text(a, "external-destination");
-            return box(std::move(f));
+            f.internal_destination = a.optional_text("internal-destination");
+            f.external_destination = a.optional_text("external-destination");
+            return a.keep(std::move(f));
         }
         case ElementKind::PageNumberCitation: {
-            auto ref = required(a, element, "ref-id");
+            auto ref = a.required(element, "ref-id");
             if (!ref) return fail(std::move(ref.error()));
-            return box(CitationFields{std::move(*ref)});
+            return a.keep(CitationFields{std::move(*ref)});
         }
         case ElementKind::PageNumberCitationLast:
-            return box(CitationFields{text_or(a, "ref-id", "")});
+            return a.keep(CitationFields{a.text_or("ref-id", "")});
         case ElementKind::Marker: {
-            auto name = required(a, element, "marker-class-name");
+            auto name = a.required(element, "marker-class-name");
             if (!name) return fail(std::move(name.error()));
-            return box(MarkerFields{std::move(*name)});
+            return a.keep(MarkerFields{std::move(*name)});
         }
         case ElementKind::RetrieveMarker: {
-            auto name = required(a, element, "retrieve-class-name");
+            auto name = a.required(element, "retrieve-class-name");
             if (!name) return fail(std::move(name.error()));
             RetrieveMarkerFields f;
             f.retrieve_class_name = std::move(*name);
-            if (auto v = find_attribute(a, "retrieve-position")) f.retrieve_position = parse_retrieve_position(*v);
-            return box(std::move(f));
+            if (auto v = a.find("retrieve-position")) f.retrieve_position = parse_retrieve_position(*v);
+            return a.keep(std::move(f));
         }
         case ElementKind::ColorProfile:
-            return box(ColorProfileFields{text_or(a, "src", ""), text_or(a, "color-profile-name", "")});
+            return a.keep(ColorProfileFields{a.text_or("src", ""), a.text_or("color-profile-name", "")});
         case ElementKind::MultiCase:
-            return box(MultiCaseFields{text_or(a, "starting-state", "visible")});
+            return a.keep(MultiCaseFields{a.text_or("starting-state", "visible")});
         case ElementKind::Character: {
             CharacterFields f;
-            if (auto v = find_attribute(a, "character")) f.character = first_character(*v).value_or(U'\uFFFD');
-            return box(std::move(f));
+            if (auto v = a.find("character")) f.character = first_character(*v).value_or(U'\uFFFD');
+            return a.keep(std::move(f));
         }
         case ElementKind::BidiOverride:
-            return box(BidiOverrideFields{text_or(a, "direction", "ltr")});
+            return a.keep(BidiOverrideFields{a.text_or("direction", "ltr")});
         case ElementKind::ChangeBarBegin:
         case ElementKind::ChangeBarEnd:
-            return box(ChangeBarFields{text_or(a, "change-bar-class", "default")});
+            return a.keep(ChangeBarFields{a.text_or("change-bar-class", "default")});
         default:
-            return std::monostate{};
+            return nullptr;
     }
 }
 
 }  // namespace
 
 std::optional<std::string_view> find_attribute(const AttributeList& attributes, std::string_view name) {
-    if (const std::string* v = attributes.find(name)) return std::string_view(*v);
+    if (const std::string_view* v = attributes.find(name)) return *v;
     return std::nullopt;
 }
 
@@ -209,19 +214,19 @@ ConversionError missing_attribute_error(std::string_view element, std::string_vi
 }
 
 Result<FoNodeData> build_fo_node(std::string_view local_name, const AttributeList& attributes,
-                                 std::unique_ptr<PropertyList> properties) {
+                                 PropertyList* properties, Arena& storage) {
     const std::optional<ElementKind> kind = element_kind_from_name(local_name);
     if (!kind) {
         std::string message = "Unknown FO element: ";
         message.append(local_name);
         return fail(ConversionError{err::InvalidElement{std::move(message)}});
     }
-    Result<ElementFields> fields = read_fields(*kind, local_name, attributes);
+    Result<const void*> fields = read_fields(*kind, local_name, FieldReader{attributes, storage});
     if (!fields) return fail(std::move(fields.error()));
     FoNodeData data;
     data.kind = *kind;
-    data.fields = std::move(*fields);
-    if (keeps_property_list(*kind)) data.properties = std::move(properties);
+    data.set_payload(*fields);
+    if (keeps_property_list(*kind)) data.properties = NodeProperties(properties);
     return data;
 }
 

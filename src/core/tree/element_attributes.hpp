@@ -1,7 +1,6 @@
 #pragma once
 // The data of a formatting-object node, from its element name and the
 // attributes that are fields of the node rather than properties.
-#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -12,12 +11,13 @@
 
 namespace korvo {
 
-// The kind's fields from the attributes and, for the kinds that keep one,
-// the property list (taken over; released otherwise and on failure).
+// The kind's fields from the attributes (their texts copied into
+// `storage`) and, for the kinds that keep one, the property list, which
+// lives in the same storage; the other kinds leave it unused.
 // "Unknown FO element: {}" (InvalidElement) for a name outside the accepted
 // ones; MissingAttribute for a required attribute that is absent.
 Result<FoNodeData> build_fo_node(std::string_view local_name, const AttributeList& attributes,
-                                 std::unique_ptr<PropertyList> properties);
+                                 PropertyList* properties, Arena& storage);
 
 // The value of the first attribute named exactly `name`.
 std::optional<std::string_view> find_attribute(const AttributeList& attributes, std::string_view name);

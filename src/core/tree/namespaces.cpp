@@ -11,6 +11,7 @@ void NamespaceScopes::end_element() {
     while (declared_.size() > mark) {
         declared_.back()->pop_back();
         declared_.pop_back();
+        last_valid_ = false;
     }
 }
 
@@ -18,22 +19,24 @@ void NamespaceScopes::bind(std::string_view prefix, std::string_view namespace_n
     auto it = bindings_.find(prefix);
     if (it == bindings_.end()) it = bindings_.emplace(std::string(prefix), std::vector<bool>{}).first;
     it->second.push_back(namespace_name == kXslFoNamespace);
+    last_valid_ = false;
     // Map nodes never move, so the pointer stays valid.
     declared_.push_back(&it->second);
 }
 
 bool NamespaceScopes::is_formatting_object_prefix(std::string_view prefix) const {
+    if (last_valid_ && prefix == last_prefix_) return last_answer_;
     const auto it = bindings_.find(prefix);
-    return it != bindings_.end() && !it->second.empty() && it->second.back();
+    last_answer_ = it != bindings_.end() && !it->second.empty() && it->second.back();
+    last_prefix_.assign(prefix);
+    last_valid_ = true;
+    return last_answer_;
 }
 
-void collect_namespace_declarations(xml::AttributeReader attributes, NamespaceScopes& scopes,
+void collect_namespace_declarations(std::span<const xml::Attribute> attributes, NamespaceScopes& scopes,
                                     std::string& scratch) {
-    for (;;) {
-        auto attribute = attributes.next();
-        if (!attribute) continue;  // unreadable: passed over
-        if (!*attribute) return;
-        const std::string_view name = (*attribute)->name;
+    for (const xml::Attribute& attribute : attributes) {
+        const std::string_view name = attribute.name;
         if (!name.starts_with("xmlns")) continue;
         std::string_view prefix;
         if (name.size() == 5) {
@@ -43,7 +46,7 @@ void collect_namespace_declarations(xml::AttributeReader attributes, NamespaceSc
         } else {
             continue;
         }
-        const std::string_view raw = (*attribute)->raw_value;
+        const std::string_view raw = attribute.raw_value;
         if (raw.find('&') == std::string_view::npos) {
             scopes.bind(prefix, raw);
             continue;

@@ -2,6 +2,7 @@
 // Namespace bindings in force while a document is read, scoped to the
 // element that declares them and its content.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,13 +37,20 @@ private:
     // The binding stacks grown by each open element, innermost last.
     std::vector<std::vector<bool>*> declared_;
     std::vector<std::size_t> marks_;
+    // The last prefix asked about and its answer, valid while no binding
+    // has been made or ended since: almost every element of a document
+    // uses the same prefix.
+    mutable std::string last_prefix_;
+    mutable bool last_answer_ = false;
+    mutable bool last_valid_ = false;
 };
 
-// Records the declarations among one start tag's attributes: "xmlns" binds
-// the default namespace, "xmlns:p" the prefix p (possibly empty); a later
-// declaration of a prefix in the same tag wins. Attributes that cannot be
-// read or unescaped are passed over.
-void collect_namespace_declarations(xml::AttributeReader attributes, NamespaceScopes& scopes,
+// Records the declarations among one start tag's attributes (those whose
+// names begin with "xmlns", in document order; the reader has passed over
+// the ones it cannot read): "xmlns" binds the default namespace, "xmlns:p"
+// the prefix p (possibly empty); a later declaration of a prefix in the
+// same tag wins. Values that cannot be unescaped are passed over.
+void collect_namespace_declarations(std::span<const xml::Attribute> attributes, NamespaceScopes& scopes,
                                     std::string& scratch);
 
 }  // namespace korvo

@@ -1,22 +1,27 @@
 #pragma once
 // Node indices and the optional links between nodes.
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 
 namespace korvo {
 
 // Index into FoTree::nodes.
 using NodeId = std::size_t;
 
-// An optional NodeId in one machine word (a node has four links, and trees
-// have hundreds of thousands of nodes). Reads like std::optional<NodeId>.
+// The most nodes a tree holds: every link between them fits 32 bits.
+inline constexpr std::size_t kMostNodes = std::numeric_limits<std::uint32_t>::max() - 1;
+
+// An optional NodeId in 32 bits (a node has four links, and trees have
+// hundreds of thousands of nodes). Reads like std::optional<NodeId>.
 class OptionalNodeId {
 public:
     constexpr OptionalNodeId() noexcept = default;
     constexpr OptionalNodeId(std::nullopt_t) noexcept {}
-    constexpr OptionalNodeId(NodeId id) noexcept : value_(id) {}
-    constexpr OptionalNodeId(std::optional<NodeId> id) noexcept : value_(id ? *id : kNone) {}
+    constexpr OptionalNodeId(NodeId id) : value_(narrow(id)) {}
+    constexpr OptionalNodeId(std::optional<NodeId> id) : value_(id ? narrow(*id) : kNone) {}
 
     constexpr bool has_value() const noexcept { return value_ != kNone; }
     constexpr explicit operator bool() const noexcept { return has_value(); }
@@ -36,12 +41,16 @@ public:
     friend constexpr bool operator==(OptionalNodeId a, std::nullopt_t) noexcept { return !a.has_value(); }
     friend constexpr bool operator==(OptionalNodeId a, NodeId b) noexcept { return a.has_value() && a.value_ == b; }
     friend constexpr bool operator==(OptionalNodeId a, std::optional<NodeId> b) noexcept {
-        return a == OptionalNodeId(b);
+        return b ? a == *b : !a.has_value();
     }
 
 private:
-    static constexpr NodeId kNone = std::numeric_limits<NodeId>::max();
-    NodeId value_ = kNone;
+    static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::uint32_t narrow(NodeId id) {
+        if (id > kMostNodes) throw std::length_error("node index beyond the largest tree");
+        return static_cast<std::uint32_t>(id);
+    }
+    std::uint32_t value_ = kNone;
 };
 
 }  // namespace korvo

@@ -1,6 +1,10 @@
 #include "core/tree/reader.hpp"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/properties/attribute_list.hpp"
@@ -24,7 +28,7 @@ void finish_foreign_object(FoTreeBuilder& builder) {
     builder.capture_buffer.clear();
     if (node >= builder.tree.nodes.size()) return;
     if (auto* fields = builder.tree.nodes[node].data.fields_as<InstreamForeignObjectFields>()) {
-        fields->content = std::move(captured);
+        fields->content = builder.tree.storage.copy(captured);
     }
 }
 
@@ -43,7 +47,13 @@ QualifiedName split_name(std::string_view name) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view document) : doc_(document), parser_(document) {}
+    explicit Reader(std::string_view document) : doc_(document), parser_(document) {
+        // A tree takes about twice its document's size: a large document's
+        // tree starts in a large block (bulk memory, huge pages) rather than
+        // growing through many small ones.
+        constexpr std::size_t kSmallest = std::size_t{64} << 10;
+        b_.tree = FoTree(std::max(kSmallest, document.size()));
+    }
 
     Result<FoTree> run() {
         for (;;) {
@@ -81,7 +91,7 @@ private:
         switch (ev.kind) {
             case xml::EventKind::StartTag:
                 scopes_.begin_element();
-                collect_namespace_declarations(parser_.attributes(), scopes_, scratch_);
+                scan_attributes();
                 open_.push_back(Open{false});
                 capture_start_tag(ev);
                 ++b_.capture_depth;
@@ -109,7 +119,7 @@ private:
 
     Result<void> start_tag(const xml::Event& ev) {
         scopes_.begin_element();
-        collect_namespace_declarations(parser_.attributes(), scopes_, scratch_);
+        scan_attributes();
         const QualifiedName qname = split_name(ev.name);
         if (!scopes_.is_formatting_object_prefix(qname.prefix)) {
             open_.push_back(Open{false});
@@ -121,37 +131,55 @@ private:
         }
         open_.push_back(Open{true});
 
-        auto list = std::make_unique<PropertyList>();
-        list->set_parent(lists_.empty() ? nullptr : lists_.back());
+        Arena& storage = b_.tree.storage;
+        Enclosing& enclosing = lists_.empty() ? top_level_ : lists_.back();
+        // The list lives in the tree's storage whether or not the node keeps
+        // it; a list left unused serves the next element.
+        void* room = spare_ != nullptr ? std::exchange(spare_, nullptr)
+                                       : storage.allocate(sizeof(PropertyList), alignof(PropertyList));
+        PropertyList* list = ::new (room) PropertyList(storage, enclosing.list);
 
-        if (Result<void> r = read_attributes(ev); !r) return r;
+        if (Result<void> r = unescape_attributes(ev); !r) return r;
 
-        std::optional<std::string> id;
-        if (const std::string* v = attributes_.find("id")) id = *v;
+        const std::string_view* id = attributes_.find("id");
 
         build_property_list(*list, attributes_);
         if (Result<void> r = validate_properties(*list); !r) return r;
+        if (list->specified_values().empty()) {
+            // Lists that specify nothing answer alike under one parent: the
+            // elements share one.
+            if (enclosing.empty_child != nullptr) {
+                spare_ = list;
+                list = enclosing.empty_child;
+            } else {
+                list->seal();
+                enclosing.empty_child = list;
+            }
+        } else {
+            list->seal();
+        }
 
         if (qname.local == "root") {
             for (const Attribute& a : attributes_) {
                 if (a.name == "xml:lang" || a.name == "xml-lang") {
-                    b_.tree.language = a.value;
+                    b_.tree.language = std::string(a.value);
                     break;
                 }
             }
         }
 
-        Result<FoNodeData> data = build_fo_node(qname.local, attributes_, std::move(list));
+        Result<FoNodeData> data = build_fo_node(qname.local, attributes_, list, storage);
         if (!data) return fail(std::move(data.error()));
         const PropertyList* own_list = data->properties.get();
+        if (own_list == nullptr && list != enclosing.empty_child) spare_ = list;
         const bool capture = data->kind == ElementKind::InstreamForeignObject;
 
         FoNode node;
-        if (id) node.id = OptionalText(*id);
-        node.data = std::move(*data);
-        const NodeId nid = add_node(b_.tree, std::move(node));
+        if (id) node.id = OptionalText(storage, *id);
+        node.data = *data;
+        const NodeId nid = add_node(b_.tree, node);
         if (id) {
-            if (Result<void> r = register_unique_id(b_.tree, std::move(*id), nid); !r) return r;
+            if (Result<void> r = register_unique_id(b_.tree, *id, nid); !r) return r;
         }
         if (b_.current) {
             if (auto r = append_child(b_.tree, *b_.current, nid); !r) return fail_other(std::move(r.error()));
@@ -162,27 +190,60 @@ private:
             b_.capture_depth = 0;
         }
         b_.current = nid;
-        lists_.push_back(own_list ? own_list : (lists_.empty() ? nullptr : lists_.back()));
+        // Children link to this element's list, or to the enclosing one.
+        lists_.push_back(own_list != nullptr ? Enclosing{own_list, nullptr} : Enclosing{enclosing.list, nullptr});
         return {};
     }
 
-    // The attribute list of a formatting object: every attribute in order
-    // except the namespace declarations, values unescaped.
-    Result<void> read_attributes(const xml::Event& ev) {
+    // One pass over the attributes of a start tag: binds its namespace
+    // declarations and keeps every other attribute, its value as written,
+    // for a formatting object. The first attribute that cannot be read is
+    // remembered; reading goes on after it.
+    void scan_attributes() {
         attributes_.items.clear();
+        declarations_.clear();
+        unreadable_.reset();
         xml::AttributeReader reader = parser_.attributes();
         for (;;) {
             auto attribute = reader.next();
-            if (!attribute) return located("Attribute parsing error: ", attribute.error(), ev.end);
-            if (!*attribute) return {};
+            if (!attribute) {
+                if (!unreadable_) unreadable_ = Unreadable{std::move(attribute.error()), attributes_.items.size()};
+                continue;
+            }
+            if (!*attribute) break;
             const std::string_view name = (*attribute)->name;
-            if (name.starts_with("xmlns")) continue;
-            std::string value;
-            if (auto r = xml::append_unescaped((*attribute)->raw_value, value); !r) {
+            if (name.starts_with("xmlns")) {
+                declarations_.push_back(**attribute);
+            } else {
+                attributes_.items.push_back(Attribute{name, (*attribute)->raw_value});
+            }
+        }
+        collect_namespace_declarations(declarations_, scopes_, scratch_);
+    }
+
+    // The attribute list of a formatting object: its values unescaped, or
+    // the error of the first attribute that cannot be read or unescaped.
+    // Values without references stay views into the document; the others
+    // are unescaped into one buffer, viewed once all are done.
+    Result<void> unescape_attributes(const xml::Event& ev) {
+        unescaped_.clear();
+        escaped_.clear();
+        // Attributes after an unreadable one do not count.
+        const std::size_t readable = unreadable_ ? unreadable_->kept_before : attributes_.items.size();
+        for (std::size_t i = 0; i < readable; ++i) {
+            const std::string_view raw = attributes_.items[i].value;
+            if (raw.find('&') == std::string_view::npos) continue;
+            const std::size_t from = unescaped_.size();
+            if (auto r = xml::append_unescaped(raw, unescaped_); !r) {
                 return located("Attribute value decode error: ", r.error(), ev.end);
             }
-            attributes_.items.push_back(Attribute{std::string(name), std::move(value)});
+            escaped_.push_back(Escaped{i, from, unescaped_.size() - from});
         }
+        if (unreadable_) return located("Attribute parsing error: ", unreadable_->message, ev.end);
+        for (const Escaped& e : escaped_) {
+            attributes_.items[e.index].value = std::string_view(unescaped_).substr(e.from, e.size);
+        }
+        return {};
     }
 
     std::unexpected<ConversionError> located(std::string_view lead, std::string_view what, std::size_t offset) {
@@ -225,10 +286,35 @@ private:
     NamespaceScopes scopes_;
     const EntityMap entities_ = EntityMap::predefined();
     std::vector<Open> open_;
-    // For each open formatting object, the list that its children link to:
-    // its own, or the nearest enclosing one.
-    std::vector<const PropertyList*> lists_;
+    // For each open formatting object, the list that its children link to
+    // (its own, or the nearest enclosing one), and the list that its
+    // children who specify nothing share, once there is one.
+    struct Enclosing {
+        const PropertyList* list;
+        PropertyList* empty_child;
+    };
+    std::vector<Enclosing> lists_;
+    Enclosing top_level_{nullptr, nullptr};
+    // A list made in the tree's storage and left unused.
+    void* spare_ = nullptr;
+    // The attributes of the start tag at hand: the namespace declarations,
+    // the others, and the first that could not be read (with the number of
+    // others read before it).
+    std::vector<xml::Attribute> declarations_;
     AttributeList attributes_;
+    struct Unreadable {
+        std::string message;
+        std::size_t kept_before;
+    };
+    std::optional<Unreadable> unreadable_;
+    // Attribute values with references, unescaped, and where each one is.
+    struct Escaped {
+        std::size_t index;
+        std::size_t from;
+        std::size_t size;
+    };
+    std::string unescaped_;
+    std::vector<Escaped> escaped_;
     std::string scratch_;
 };
 

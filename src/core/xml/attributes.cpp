@@ -9,14 +9,39 @@ namespace korvo::xml {
 
 void AttributeNames::clear() {
     list_.clear();
-    if (use_set_) {
-        set_.clear();
-        use_set_ = false;
+    if (hashed_) {
+        hashed_ = false;
+        if (++tag_ == 0) {
+            // After four billion tags: start the slots afresh.
+            table_.assign(table_.size(), Slot{});
+            tag_ = 1;
+        }
+    }
+}
+
+void AttributeNames::rebuild(std::size_t capacity) {
+    if (capacity > table_.size()) table_.assign(capacity, Slot{});
+    if (++tag_ == 0) {
+        table_.assign(table_.size(), Slot{});
+        tag_ = 1;
+    }
+    for (std::string_view name : list_) (void)insert_hashed(name);
+}
+
+bool AttributeNames::insert_hashed(std::string_view name) {
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t i = hash_(name) & mask;; i = (i + 1) & mask) {
+        Slot& s = table_[i];
+        if (s.tag != tag_) {
+            s = Slot{name, tag_};
+            return true;
+        }
+        if (s.name == name) return false;
     }
 }
 
 bool AttributeNames::insert(std::string_view name) {
-    if (!use_set_) {
+    if (!hashed_) {
         for (std::string_view seen : list_) {
             if (seen == name) return false;
         }
@@ -24,12 +49,15 @@ bool AttributeNames::insert(std::string_view name) {
         if (list_.size() > kLinearLimit) {
             // A tag with very many attributes: switch to hashing so that the
             // check stays linear overall.
-            set_.insert(list_.begin(), list_.end());
-            use_set_ = true;
+            hashed_ = true;
+            rebuild(table_.size() > 4 * kLinearLimit ? table_.size() : 4 * kLinearLimit);
         }
         return true;
     }
-    return set_.insert(name).second;
+    if (2 * (list_.size() + 1) > table_.size()) rebuild(2 * table_.size());
+    if (!insert_hashed(name)) return false;
+    list_.push_back(name);
+    return true;
 }
 
 AttributeReader::AttributeReader(std::string_view area, AttributeNames& names)

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <cstdint>
 #include <vector>
 
 #include "core/keyed_hash.hpp"
@@ -29,9 +29,20 @@ public:
 
 private:
     static constexpr std::size_t kLinearLimit = 16;
-    std::vector<std::string_view> list_;
-    std::unordered_set<std::string_view, KeyedStringHash> set_;
-    bool use_set_ = false;
+    // A tag with more names is checked through a hash table of its own:
+    // slots of an older tag count as empty, so clearing costs nothing.
+    struct Slot {
+        std::string_view name;
+        std::uint32_t tag = 0;
+    };
+    void rebuild(std::size_t capacity);
+    bool insert_hashed(std::string_view name);
+
+    std::vector<std::string_view> list_;  // the names of the tag, in order
+    std::vector<Slot> table_;             // a power of two in size, at most half full
+    std::uint32_t tag_ = 1;               // the tag whose slots count
+    bool hashed_ = false;
+    KeyedStringHash hash_;
 };
 
 class AttributeReader {

@@ -102,7 +102,7 @@ private:
             case ElementKind::PageNumberCitation: {
                 if (auto r = text_area(aligned(traits_of(props, ctx_.memo)), "0"); !r) return r;
                 const auto* f = fo::fields<CitationFields>(tree, child);
-                ctx_.registry.pending_citations.push_back({last_text_, f ? f->ref_id : std::string()});
+                ctx_.registry.pending_citations.push_back({last_text_, std::string(f ? f->ref_id : std::string_view())});
                 break;
             }
             case ElementKind::Leader:
@@ -183,7 +183,7 @@ Result<AreaId> build_block(BuildContext& ctx, NodeId node, AreaId parent, const 
     PieceBuilder pieces(ctx, *block, parent, width, setup, queue);
     if (auto r = pieces.build(node); !r) return fail(std::move(r.error()));
 
-    if (const std::string* id = fo::id_of(ctx.tree, node)) register_id(ctx.registry, *id, *block);
+    if (auto id = fo::id_of(ctx.tree, node)) register_id(ctx.registry, *id, *block);
     return *block;
 }
 

@@ -80,11 +80,7 @@ Result<std::optional<AreaId>> build_one(const LayoutEngine& engine, BuildContext
         case ElementKind::ExternalGraphic: {
             const auto* f = fo::fields<ExternalGraphicFields>(tree, node);
             if (!parent || !f) return std::nullopt;
-            auto opt = [](const std::optional<std::string>& s) -> std::optional<std::string_view> {
-                if (!s) return std::nullopt;
-                return std::string_view(*s);
-            };
-            return layout_external_graphic(f->src, opt(f->content_width), opt(f->content_height), opt(f->scaling),
+            return layout_external_graphic(f->src, f->content_width, f->content_height, f->scaling,
                                            fo::properties(tree, node), ctx.areas, *parent);
         }
         case ElementKind::Float: return loose_float(engine, ctx, node, parent);

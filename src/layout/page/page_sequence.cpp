@@ -37,7 +37,7 @@ Result<AreaId> layout_page_sequence(const LayoutEngine& engine, const FoTree& tr
     page_area.height = g.page_height;
     page_area.traits.background_color = read_color(fo::properties(tree, node), PropertyId::BackgroundColor);
     const AreaId page = push_area(areas, std::move(page_area));
-    if (const std::string* id = fo::id_of(tree, node)) register_id(registry, *id, page);
+    if (auto id = fo::id_of(tree, node)) register_id(registry, *id, page);
 
     std::optional<NodeId> flow;
     std::array<std::optional<NodeId>, kEdgeCount> edges{};

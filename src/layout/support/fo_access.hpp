@@ -29,11 +29,8 @@ inline std::optional<NodeId> next_sibling(const FoTree& tree, NodeId node) {
 inline std::optional<NodeId> parent(const FoTree& tree, NodeId node) {
     return std::optional<NodeId>(tree.nodes[node].parent);
 }
-// The element's id, or null.
-inline const std::string* id_of(const FoTree& tree, NodeId node) {
-    const auto& id = tree.nodes[node].id;
-    return id ? &*id : nullptr;
-}
+// The element's id, if it has one.
+inline std::optional<std::string_view> id_of(const FoTree& tree, NodeId node) { return tree.nodes[node].id; }
 
 // The text of a text run; empty for elements.
 inline std::string_view text_of(const FoTree& tree, NodeId node) { return tree.nodes[node].data.text(); }

@@ -187,7 +187,7 @@ TEST(BuildPropertyList, AttributesToSlots) {
     };
     for (const Case& c : cases) {
         std::string label;
-        for (const Attribute& a : c.attributes) label += a.name + "=\"" + a.value + "\" ";
+        for (const Attribute& a : c.attributes) label += std::string(a.name) + "=\"" + std::string(a.value) + "\" ";
         EXPECT_EQ(build(c.attributes), c.want) << label;
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +161,115 @@ TEST(PropertyList, MillionDeepChainResolvesWithoutRecursion) {
     EXPECT_EQ(got(*lists[kDepth / 2], PropertyId::FontFamily), "String(\"Helvetica\")");
     EXPECT_EQ(got(*lists[1], PropertyId::FontFamily), "String(\"Helvetica\")");
     EXPECT_EQ(got(*lists[0], PropertyId::FontFamily), "String(\"Times\")");
+}
+
+// A chain of lists from the outermost down; each level specifies the
+// values given for it.
+struct Chain {
+    std::vector<std::unique_ptr<PropertyList>> lists;
+    Chain(const std::vector<std::vector<std::pair<PropertyId, PV>>>& levels, bool seal) {
+        for (const auto& level : levels) {
+            lists.push_back(std::make_unique<PropertyList>(lists.empty() ? nullptr : lists.back().get()));
+            for (const auto& [id, value] : level) lists.back()->set(id, value);
+            if (seal) lists.back()->seal();
+        }
+    }
+};
+
+// What a sealed chain answers, for every list and id, is what the same
+// chain answers question by question.
+TEST(PropertyList, SealedListsAnswerAsListsAskedOneByOne) {
+    using Level = std::vector<std::pair<PropertyId, PV>>;
+    std::vector<std::vector<Level>> chains = {
+        {{}, {}, {}},
+        {{{PropertyId::FontSize, PV::from_length(10000)}, {PropertyId::MarginTop, PV::from_length(5000)}},
+         {{PropertyId::MarginTop, PV::inherit()}, {PropertyId::Color, PV::from_string("a")}},
+         {},
+         {{PropertyId::MarginTop, PV::inherit()}, {PropertyId::FontSize, PV::inherit()},
+          {PropertyId::PaddingLeft, PV::inherit()}}},
+        // Inherit keywords at the top, where no parent answers.
+        {{{PropertyId::FontFamily, PV::inherit()}, {PropertyId::Width, PV::inherit()}},
+         {{PropertyId::FontFamily, PV::from_string("a family name longer than fourteen bytes")}}},
+    };
+    // A chain deeper than a few layers, each level adding or replacing an
+    // inherited value, so that layers are merged on the way.
+    std::vector<Level> deep;
+    const PropertyId inherited[] = {PropertyId::FontSize, PropertyId::Color, PropertyId::FontFamily,
+                                    PropertyId::LineHeight, PropertyId::TextAlign, PropertyId::FontWeight};
+    for (int i = 0; i < 40; ++i) {
+        Level level;
+        if (i % 3 != 2) level.emplace_back(inherited[i % 6], PV::from_integer(i));
+        if (i % 5 == 0) level.emplace_back(PropertyId::MarginTop, i % 10 == 0 ? PV::from_integer(i) : PV::inherit());
+        if (i % 7 == 0) level.emplace_back(inherited[(i + 1) % 6], PV::inherit());
+        std::sort(level.begin(), level.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        level.erase(std::unique(level.begin(), level.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                    level.end());
+        deep.push_back(std::move(level));
+    }
+    chains.push_back(deep);
+
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+        Chain sealed(chains[c], true);
+        Chain asked(chains[c], false);
+        for (std::size_t depth = 0; depth < sealed.lists.size(); ++depth) {
+            ASSERT_TRUE(sealed.lists[depth]->sealed());
+            for (int i = 0; i <= kPropertyCount + 1; ++i) {
+                const PropertyId id = static_cast<PropertyId>(i);
+                ASSERT_EQ(got(*sealed.lists[depth], id), got(*asked.lists[depth], id))
+                    << "chain " << c << " depth " << depth << " " << property_name(id);
+            }
+        }
+    }
+}
+
+TEST(PropertyList, SealingWaitsForTheListsAbove) {
+    PropertyList root;
+    root.set(PropertyId::FontSize, PV::from_length(10000));
+    PropertyList child(&root);
+    child.seal();
+    EXPECT_FALSE(child.sealed());  // the root may still change
+    root.seal();
+    child.seal();
+    EXPECT_TRUE(child.sealed());
+    EXPECT_EQ(got(child, PropertyId::FontSize), "Length(Length(10pt))");
+
+    // A list below a sealed one that is not sealed itself asks and caches.
+    PropertyList grandchild(&child);
+    EXPECT_EQ(got(grandchild, PropertyId::FontSize), "Length(Length(10pt))");
+    grandchild.set(PropertyId::FontSize, PV::inherit());
+    EXPECT_EQ(got(grandchild, PropertyId::FontSize), "Length(Length(10pt))");
+
+    // A change to a sealed list: it answers the new value; the list below
+    // keeps what it was given.
+    PropertyList leaf(&child);
+    leaf.seal();
+    child.set(PropertyId::FontSize, PV::from_length(20000));
+    EXPECT_FALSE(child.sealed());
+    EXPECT_EQ(got(child, PropertyId::FontSize), "Length(Length(20pt))");
+    EXPECT_EQ(got(leaf, PropertyId::FontSize), "Length(Length(10pt))");
+}
+
+TEST(PropertyList, MillionDeepSealedChainStaysSmall) {
+    constexpr int kDepth = 1000000;
+    // Every level specifies an inherited property of its own and keeps
+    // asking for one that only the outermost list holds.
+    Arena arena;
+    std::vector<PropertyList*> lists;
+    lists.reserve(kDepth);
+    const PropertyId cycle[] = {PropertyId::FontSize, PropertyId::Color, PropertyId::LineHeight,
+                                PropertyId::TextAlign, PropertyId::FontWeight};
+    for (int i = 0; i < kDepth; ++i) {
+        auto* list = ::new (arena.allocate(sizeof(PropertyList), alignof(PropertyList)))
+            PropertyList(arena, lists.empty() ? nullptr : lists.back());
+        if (i == 0) list->set(PropertyId::FontFamily, PV::from_string("Helvetica"));
+        list->set(cycle[i % 5], PV::from_integer(i));
+        list->seal();
+        lists.push_back(list);
+        ASSERT_EQ(list->resolve(PropertyId::FontFamily)->text(), "Helvetica");
+    }
+    EXPECT_EQ(got(*lists.back(), PropertyId::Color), "Integer(" + std::to_string(kDepth - 4) + ")");
+    // A list, its value and its share of the answers: well under 200 bytes.
+    EXPECT_LT(arena.reserved(), std::size_t{200} * kDepth);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/properties/property_parser.hpp"
 #include "core/properties/property_value.hpp"
@@ -179,6 +180,72 @@ TEST(PropertyValue, CopiesAreDeep) {
     EXPECT_NE(&copy.items()[2].gradient(), &original.items()[2].gradient());
     original = PV::none();
     EXPECT_EQ(format_property_value(copy.items()[1]), "Pair(String(\"x\"), Length(Length(0.005pt)))");
+}
+
+// Values of every kind, texts around the size held inside the value.
+std::vector<PropertyValue> sample_values() {
+    using PV = PropertyValue;
+    return {
+        PV::from_length(-5000),
+        PV::from_color(Color{1, 2, 3, 4}),
+        parse_property_value("radial-gradient(circle,red,lime,blue)"),
+        PV::from_enum(65535),
+        PV::from_string(""),
+        PV::from_string("fourteen bytes"),
+        PV::from_string("fifteen bytes.."),
+        PV::from_string(std::string("with\0nul and more than fourteen", 31)),
+        PV::from_percentage(-0.25),
+        PV::from_integer(-2147483647 - 1),
+        PV::from_number(1e300),
+        PV::from_boolean(true),
+        PV::from_list({}),
+        PV::from_list({PV::from_string("a long text that does not fit a small string"), PV::from_length(1),
+                       PV::from_list({PV::from_string("nested list of more than fourteen bytes")})}),
+        PV::from_pair(PV::from_string("a long first member of a pair"), PV::inherit()),
+        PV::from_font_size(FontSizeKeyword::Smaller),
+        parse_property_value("calc(5pt+3pt*2)"),
+        PV::automatic(),
+        PV::none(),
+        PV::inherit(),
+    };
+}
+
+TEST(PropertyValue, KeptValuesEqualTheirOriginalsAndCopiesOutliveTheArena) {
+    const std::vector<PropertyValue> originals = sample_values();
+    std::vector<PropertyValue> copies;
+    std::vector<std::string> texts;
+    {
+        Arena arena(256);
+        std::vector<PropertyValue> kept;
+        for (const PropertyValue& v : originals) kept.push_back(v.kept_in(arena));
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i], originals[i]) << format_property_value(originals[i]);
+            // A view shares the arena's parts and is equal too.
+            EXPECT_EQ(kept[i].view(), originals[i]);
+            copies.push_back(kept[i]);
+            texts.push_back(format_property_value(kept[i]));
+        }
+        // Moving a kept value leaves nothing to release twice.
+        PropertyValue moved = std::move(kept[13]);
+        EXPECT_EQ(moved, originals[13]);
+    }
+    // The arena is gone: the copies own their parts.
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        EXPECT_EQ(copies[i], originals[i]);
+        EXPECT_EQ(format_property_value(copies[i]), texts[i]);
+    }
+}
+
+TEST(PropertyValue, ListsBuiltInAnArena) {
+    using PV = PropertyValue;
+    Arena arena;
+    const std::string long_text(40, 'x');
+    const PV list = PV::list_in(arena, 3, [&](std::size_t i) {
+        return i == 1 ? PV::from_string(long_text) : PV::from_integer(static_cast<int>(i));
+    });
+    EXPECT_EQ(list, PV::from_list({PV::from_integer(0), PV::from_string(long_text), PV::from_integer(2)}));
+    EXPECT_EQ(PV::list_in(arena, 0, [](std::size_t) { return PV::none(); }), PV::from_list({}));
+    EXPECT_EQ(PV::string_in(arena, long_text).text(), long_text);
 }
 
 TEST(PropertyValue, KindsKeepTheirDeclarationOrder) {

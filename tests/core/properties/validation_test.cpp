@@ -174,7 +174,7 @@ TEST(ValidateProperties, AttributesToMessages) {
     };
     for (const Case& c : cases) {
         std::string label;
-        for (const Attribute& a : c.attributes) label += a.name + "=\"" + a.value + "\" ";
+        for (const Attribute& a : c.attributes) label += std::string(a.name) + "=\"" + std::string(a.value) + "\" ";
         EXPECT_EQ(validate(c.attributes), c.want) << label;
     }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <stdexcept>
+
 #include "core/tree/reader.hpp"
 
 namespace korvo {
@@ -89,6 +92,27 @@ TEST(FoTreeArena, DuplicateIdKeepsTheFirst) {
     EXPECT_EQ(tree.ids.size(), 2u);
 }
 
+TEST(FoTreeArena, IdsAreKeptCopiesFoundAfterTheTableGrowsAndTheTreeMoves) {
+    FoTree tree;
+    std::map<std::string, NodeId> want;
+    for (NodeId i = 0; i < 5000; ++i) {
+        std::string id = "id-" + std::to_string(i * 7919 % 100003);
+        if (i == 17) id.assign("x\0y", 3);
+        if (i == 18) id.clear();
+        ASSERT_TRUE(register_unique_id(tree, id, i));
+        want.emplace(id, i);
+        id.assign(id.size(), '#');  // the map keeps its own copy
+    }
+    const FoTree moved = std::move(tree);
+    std::map<std::string, NodeId> got;
+    for (const auto& [id, node] : moved.ids) got.emplace(std::string(id), node);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(moved.ids.at(std::string("x\0y", 3)), 17u);
+    EXPECT_EQ(moved.ids.at(""), 18u);
+    EXPECT_EQ(moved.ids.count("x"), 0u);
+    EXPECT_THROW((void)moved.ids.at("absent"), std::out_of_range);
+}
+
 TEST(FoTreeArena, TextGoesOnlyUnderKindsThatHoldText) {
     const std::pair<ElementKind, bool> cases[] = {
         {ElementKind::Block, true},       {ElementKind::Inline, true},       {ElementKind::BasicLink, true},
@@ -117,7 +141,7 @@ TEST(FoTreeArena, TextGoesOnlyUnderKindsThatHoldText) {
 TEST(FoTreeArena, FinishForeignObject) {
     FoTreeBuilder b;
     FoNode ifo = element(ElementKind::InstreamForeignObject);
-    ifo.data.set_fields(InstreamForeignObjectFields{});
+    ifo.data.set_fields(b.tree.storage, InstreamForeignObjectFields{});
     add_node(b.tree, std::move(ifo));
     add_node(b.tree, element(ElementKind::Block));
 
@@ -140,7 +164,7 @@ TEST(FoTreeArena, FinishForeignObject) {
     EXPECT_EQ(b.capture_node, std::nullopt);
     EXPECT_EQ(b.capture_buffer, "");
     EXPECT_EQ(b.tree.nodes[0].data.fields_as<InstreamForeignObjectFields>()->content, "<a></a>");
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(b.tree.nodes[1].data.fields));
+    EXPECT_EQ(b.tree.nodes[1].data.fields_as<InstreamForeignObjectFields>(), nullptr);
 }
 
 }  // namespace

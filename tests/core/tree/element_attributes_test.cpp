@@ -13,8 +13,15 @@ AttributeList attrs(std::initializer_list<std::pair<const char*, const char*>> p
     return list;
 }
 
+// The fields and lists of the nodes built here live as long as the program.
+Arena& storage() {
+    static Arena arena;
+    return arena;
+}
+PropertyList* new_list() { return storage().make<PropertyList>(storage()); }
+
 FoNodeData build(std::string_view name, const AttributeList& a) {
-    Result<FoNodeData> data = build_fo_node(name, a, std::make_unique<PropertyList>());
+    Result<FoNodeData> data = build_fo_node(name, a, new_list(), storage());
     EXPECT_TRUE(data) << name << ": " << fmt_conversion_error(data.error());
     return data ? std::move(*data) : FoNodeData{};
 }
@@ -44,14 +51,14 @@ TEST(ElementKinds, NamesAndCodes) {
 }
 
 TEST(ElementAttributes, UnknownElementReleasesTheList) {
-    Result<FoNodeData> r = build_fo_node("fo:block", {}, std::make_unique<PropertyList>());
+    Result<FoNodeData> r = build_fo_node("fo:block", {}, new_list(), storage());
     ASSERT_FALSE(r);
     ASSERT_TRUE(r.error().is<err::InvalidElement>());
     EXPECT_EQ(r.error().as<err::InvalidElement>().message, "Unknown FO element: fo:block");
 }
 
 TEST(ElementAttributes, MissingRequiredAttributeIsMissingAttribute) {
-    Result<FoNodeData> r = build_fo_node("page-sequence", attrs({{"format", "i"}}), std::make_unique<PropertyList>());
+    Result<FoNodeData> r = build_fo_node("page-sequence", attrs({{"format", "i"}}), new_list(), storage());
     ASSERT_FALSE(r);
     ASSERT_TRUE(r.error().is<err::MissingAttribute>());
     EXPECT_EQ(r.error().as<err::MissingAttribute>().element, "page-sequence");
@@ -190,8 +197,16 @@ TEST(ElementAttributes, TextFieldsAndDefaults) {
 
     // Kinds without fields carry none.
     const FoNodeData block = build("block", attrs({{"master-name", "x"}}));
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(block.fields));
     EXPECT_EQ(block.fields_as<MasterNameFields>(), nullptr);
+}
+
+TEST(BuildFoNode, FieldTextsAreCopiesThatOutliveTheAttributes) {
+    std::string value = "region-body-of-a-long-name";
+    AttributeList a;
+    a.items.push_back(Attribute{"flow-name", value});
+    const FoNodeData flow = build("flow", a);
+    value.assign(value.size(), '#');
+    EXPECT_EQ(flow.fields_as<FlowFields>()->flow_name, "region-body-of-a-long-name");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ FoTree must_read(std::string_view doc) {
 std::string captured(const FoTree& tree, NodeId id) {
     if (id >= tree.nodes.size()) return "no node";
     const auto* f = tree.nodes[id].data.fields_as<InstreamForeignObjectFields>();
-    return f ? f->content : "not an instream-foreign-object";
+    return std::string(f ? f->content : "not an instream-foreign-object");
 }
 
 TEST(ReadForeignMarkup, Capture) {
@@ -156,6 +156,32 @@ TEST(ReadFoDocument, PropertyListsLinkToTheNearestEnclosingList) {
     // The last block stands directly under the root, which keeps no list.
     ASSERT_NE(list(5), nullptr);
     EXPECT_EQ(list(5)->parent(), nullptr);
+}
+
+// Each element answers from its own ancestors, also where the reader lets
+// elements that specify nothing share one list, and where a list that an
+// element kind does not keep is used for the next element.
+TEST(ReadFoDocument, ElementsAnswerFromTheirOwnAncestors) {
+    const FoTree tree = must_read(
+        "<fo:root " NS "><fo:block font-size='10pt'><fo:inline/><fo:inline id='a'/><fo:inline color='red'/>"
+        "<fo:block font-size='20pt'><fo:inline/><fo:inline><fo:inline/></fo:inline></fo:block>"
+        "<fo:layout-master-set/><fo:inline/><fo:page-number/></fo:block><fo:inline/></fo:root>");
+    ASSERT_EQ(tree.nodes.size(), 13u);
+    const auto font_size = [&](NodeId id) {
+        const PropertyList* list = tree.nodes[id].data.properties.get();
+        return list != nullptr ? format_property_value(*list->get(PropertyId::FontSize)) : "no list";
+    };
+    const std::string ten = "Length(Length(10pt))";
+    const std::string twenty = "Length(Length(20pt))";
+    const std::string twelve = "Length(Length(12pt))";
+    const std::string want[] = {"no list", ten, ten, ten, ten, twenty, twenty, twenty, twenty, "no list", ten, ten,
+                                twelve};
+    for (NodeId id = 0; id < tree.nodes.size(); ++id) EXPECT_EQ(font_size(id), want[id]) << "node " << id;
+    EXPECT_EQ(format_property_value(*tree.nodes[4].data.properties->get(PropertyId::Color)), "Color(Color(#ff0000))");
+    EXPECT_EQ(format_property_value(*tree.nodes[10].data.properties->get(PropertyId::Color)), "Color(Color(#000000))");
+    EXPECT_EQ(tree.nodes[2].data.properties->parent(), tree.nodes[1].data.properties.get());
+    EXPECT_EQ(tree.nodes[6].data.properties->parent(), tree.nodes[5].data.properties.get());
+    EXPECT_EQ(tree.nodes[12].data.properties->parent(), nullptr);
 }
 
 }  // namespace

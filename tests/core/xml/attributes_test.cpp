@@ -85,6 +85,36 @@ TEST(XmlAttributes, RepeatedNameFoundAmongMany) {
     EXPECT_EQ((*first)->name, "n0");
 }
 
+// Tags after a large one: the names of earlier tags do not count, and a
+// repeat is still found among few or many names.
+TEST(XmlAttributes, EachTagChecksItsOwnNames) {
+    std::string many;
+    for (int i = 0; i < 1000; ++i) many += " n" + std::to_string(i) + "='v'";
+    std::string some;
+    for (int i = 0; i < 40; ++i) some += " n" + std::to_string(i * 7) + "='v'";
+    const std::string tags[] = {many, some, some + " n21='again'", many + many, " x='1' y='2' x='3'", some, ""};
+    const int want[] = {0, 0, 1, 1000, 1, 0, 0};
+    std::string doc;
+    for (const std::string& t : tags) doc += "<a" + t + "/>";
+    Parser parser(doc);
+    for (std::size_t i = 0; i < std::size(tags); ++i) {
+        auto ev = parser.next();
+        ASSERT_TRUE(ev && ev->kind == EventKind::StartTag);
+        AttributeReader reader = parser.attributes();
+        int faults = 0;
+        for (;;) {
+            auto a = reader.next();
+            if (!a) {
+                ++faults;
+                continue;
+            }
+            if (!*a) break;
+        }
+        EXPECT_EQ(faults, want[i]) << "tag " << i;
+        ASSERT_TRUE(parser.next());  // its end tag
+    }
+}
+
 TEST(XmlAttributes, OnlyTheLastStartTagHasAttributes) {
     Parser parser("<a x='1'>t</a>");
     ASSERT_TRUE(parser.next());

@@ -253,12 +253,9 @@ protected:
             ADD_FAILURE() << "no graphic fields";
             return {};
         }
-        auto opt = [](const std::optional<std::string>& s) -> std::optional<std::string_view> {
-            return s ? std::optional<std::string_view>(*s) : std::nullopt;
-        };
         AreaTree areas;
         push_area(areas, Area(AreaType::Block));
-        auto id = layout_external_graphic(f->src, opt(f->content_width), opt(f->content_height), opt(f->scaling),
+        auto id = layout_external_graphic(f->src, f->content_width, f->content_height, f->scaling,
                                           node.data.properties.get(), areas, 0);
         if (!id) {
             ADD_FAILURE() << "no area";
