@@ -7,15 +7,17 @@
 #include "layout/area/area_tree.hpp"
 #include "layout/engine/layout_engine.hpp"
 #include "layout/ids/id_registry.hpp"
+#include "layout/support/style_memo.hpp"
 #include "types/error.hpp"
 
 namespace korvo {
 
 Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, const FoTree& tree, NodeId node,
                                                 AreaTree& areas, std::optional<AreaId> parent,
-                                                IdRegistry& registry);
+                                                IdRegistry& registry, StyleMemo* styles = nullptr);
 
 Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, const FoTree& tree, NodeId node,
-                                           AreaTree& areas, std::optional<AreaId> parent, IdRegistry& registry);
+                                           AreaTree& areas, std::optional<AreaId> parent, IdRegistry& registry,
+                                           StyleMemo* styles = nullptr);
 
 }  // namespace korvo

@@ -35,7 +35,7 @@ Result<void> finish_body(BuildContext& ctx, const FootnoteQueue::Work& work, Foo
 }  // namespace
 
 Result<void> layout_footnote(BuildContext& ctx, NodeId footnote, AreaId block_area, AreaId block_parent,
-                             Length available_width, Length line_height, const Traits& block_traits, Length x,
+                             Length available_width, Length line_height, StyleId block_style, Length x,
                              FootnoteQueue* queue) {
     const FoTree& tree = ctx.tree;
     if (!fo::exists(tree, footnote)) return {};
@@ -47,9 +47,7 @@ Result<void> layout_footnote(BuildContext& ctx, NodeId footnote, AreaId block_ar
     }
 
     if (inline_node) {
-        if (auto r = layout_inline(tree, *inline_node, ctx.areas, block_area, available_width, line_height,
-                                   block_traits, x);
-            !r)
+        if (auto r = layout_inline(ctx, *inline_node, block_area, available_width, line_height, block_style, x); !r)
             return r;
     }
     if (!body) return {};
@@ -63,7 +61,7 @@ Result<void> layout_footnote(BuildContext& ctx, NodeId footnote, AreaId block_ar
     Area area(AreaType::FootnoteBody);
     area.width = available_width;
     area.height = kEmptyBodyHeight;
-    const AreaId body_area = push_area(ctx.areas, std::move(area));
+    const AreaId body_area = push_area(ctx.areas, area);
     FootnoteQueue::Work work{*body, body_area, block_parent, available_width};
 
     if (queue) {
@@ -81,10 +79,11 @@ Result<void> layout_footnote(BuildContext& ctx, NodeId footnote, AreaId block_ar
 }
 
 Result<void> layout_footnote(const FoTree& tree, NodeId footnote, AreaTree& areas, AreaId block_area,
-                             AreaId block_parent, Length available_width, Length line_height,
-                             const Traits& block_traits, Length x, IdRegistry& registry, FontSizeMemo* memo) {
-    BuildContext ctx{tree, areas, registry, memo};
-    return layout_footnote(ctx, footnote, block_area, block_parent, available_width, line_height, block_traits, x,
+                             AreaId block_parent, Length available_width, Length line_height, StyleId block_style,
+                             Length x, IdRegistry& registry, StyleMemo* styles) {
+    std::optional<StyleMemo> own;
+    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
+    return layout_footnote(ctx, footnote, block_area, block_parent, available_width, line_height, block_style, x,
                            nullptr);
 }
 
@@ -102,13 +101,14 @@ Result<void> place_footnotes(AreaTree& areas, AreaId page, const Rect& body) {
     separator.y = length_sub(length_add(body.y, body.height), total);
     separator.width = length_div(body.width, 3);
     separator.height = 1000;
-    separator.traits.border_widths = Sides<Length>{1000, 0, 0, 0};
-    separator.traits.border_styles = Sides<BorderStyle>{BorderStyle::Solid, BorderStyle::None, BorderStyle::None,
-                                                        BorderStyle::None};
+    Traits rule;
+    rule.border_widths = Sides<Length>{1000, 0, 0, 0};
+    rule.border_styles = Sides<BorderStyle>{BorderStyle::Solid, BorderStyle::None, BorderStyle::None, BorderStyle::None};
     const Color black{0, 0, 0, 255};
-    separator.traits.border_colors = Sides<Color>{black, black, black, black};
+    rule.border_colors = Sides<Color>{black, black, black, black};
+    separator.style = areas.intern(rule);
     Length y = length_add(separator.y, kSeparatorGap);
-    if (auto r = push_child_area(areas, page, std::move(separator)); !r) return fail(std::move(r.error()));
+    if (auto r = push_child_area(areas, page, separator); !r) return fail(std::move(r.error()));
 
     for (AreaId b : bodies) {
         if (b >= areas.size()) continue;

@@ -19,7 +19,7 @@ void resolve_citations(const IdRegistry& registry, AreaTree& tree) {
         } else {
             text = "??";
         }
-        tree.areas[citation.area].content = AreaContent::text(std::move(text));
+        tree.areas[citation.area].content = tree.text_content(text);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "core/tree/arena.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/ids/id_registry.hpp"
-#include "layout/traits/font_size.hpp"
+#include "layout/support/style_memo.hpp"
 #include "types/error.hpp"
 #include "types/length.hpp"
 
@@ -28,6 +28,6 @@ inline constexpr Length kListBodyMinWidth = 10000;
 // as high as the taller of the two stacks of blocks (12 pt at least), and
 // returns the y below the item and its space-after.
 Result<Length> layout_list_item(const FoTree& tree, NodeId item, AreaTree& areas, AreaId list_area, Length y,
-                                const ListGeometry& geometry, IdRegistry& registry, FontSizeMemo* memo = nullptr);
+                                const ListGeometry& geometry, IdRegistry& registry, StyleMemo* styles = nullptr);
 
 }  // namespace korvo

@@ -27,7 +27,7 @@ std::optional<Edge> edge_of(std::string_view flow_name) {
 }  // namespace
 
 Result<AreaId> layout_page_sequence(const LayoutEngine& engine, const FoTree& tree, NodeId node, AreaTree& areas,
-                                    IdRegistry& registry, MarkerMap& markers, FontSizeMemo* memo) {
+                                    IdRegistry& registry, MarkerMap& markers, StyleMemo* styles) {
     const auto* seq = fo::fields<PageSequenceFields>(tree, node);
     const PageGeometry g = resolve_page_master(engine.page_width, engine.page_height, tree,
                                                seq ? std::string_view(seq->master_reference) : std::string_view());
@@ -35,8 +35,10 @@ Result<AreaId> layout_page_sequence(const LayoutEngine& engine, const FoTree& tr
     Area page_area(AreaType::Page);
     page_area.width = g.page_width;
     page_area.height = g.page_height;
-    page_area.traits.background_color = read_color(fo::properties(tree, node), PropertyId::BackgroundColor);
-    const AreaId page = push_area(areas, std::move(page_area));
+    Traits traits;
+    traits.background_color = read_color(fo::properties(tree, node), PropertyId::BackgroundColor);
+    page_area.style = areas.intern(traits);
+    const AreaId page = push_area(areas, page_area);
     if (const std::string* id = fo::id_of(tree, node)) register_id(registry, *id, page);
 
     std::optional<NodeId> flow;
@@ -57,6 +59,9 @@ Result<AreaId> layout_page_sequence(const LayoutEngine& engine, const FoTree& tr
     const std::array<Rect, kEdgeCount> rects{g.before, g.after, g.start, g.end};
     const std::array<AreaType, kEdgeCount> kinds{AreaType::RegionBefore, AreaType::RegionAfter, AreaType::RegionStart,
                                                  AreaType::RegionEnd};
+    // One memo for the page's regions, so that what they share is read once.
+    std::optional<StyleMemo> own;
+    StyleMemo* memo = styles ? styles : &own.emplace();
     for (int e = 0; e < kEdgeCount; ++e) {
         if (!edges[e]) continue;
         auto r = layout_static_content(tree, *edges[e], areas, page, rects[e], kinds[e], registry, markers, memo);

@@ -19,8 +19,8 @@ Result<void> add_images(const AreaTree& tree, PdfDocument& doc, AreaIndexTable& 
     for (AreaId id = 0; id < tree.size(); ++id) {
         const Area& area = tree[id];
         if (area.kind != AreaType::Image) continue;
-        const std::vector<std::uint8_t>* bytes = area.content.as_image();
-        if (bytes == nullptr) continue;
+        const auto bytes = area.content.as_image();
+        if (!bytes) continue;
         auto image = make_image_xobject(*bytes);
         if (!image) return std::unexpected(std::move(image.error()));
         by_area.emplace(id, doc.images.size());
@@ -61,7 +61,7 @@ void collect_opacity_states(const AreaTree& tree, std::vector<ExtGState>& states
     std::map<double, std::size_t> by_value;
     for (const ExtGState& s : states) by_value.emplace(s.fill_alpha, &s - states.data());
     for (AreaId id = 0; id < tree.size(); ++id) {
-        const std::optional<double>& opacity = tree[id].traits.opacity;
+        const std::optional<double>& opacity = tree.traits(id).opacity;
         if (!opacity) continue;
         const double v = *opacity;
         if (!(std::fabs(v - 1.0) > kEpsilon)) continue;  // also not-a-number

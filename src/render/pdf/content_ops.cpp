@@ -67,21 +67,55 @@ bool side_drawn(Length width, BorderStyle style, Color color) {
     return width > 0 && style != BorderStyle::None && style != BorderStyle::Hidden && color.a != 0;
 }
 
-// A dash pattern's text; borders set one or two per side, so the three
-// patterns they use are made once.
-std::string dash_text(std::span<const double> elements) {
-    std::string t;
-    write_dash_pattern(t, elements, 0.0);
-    return t;
-}
-
+// The dash patterns, in points: borders and leader rules use the same two.
 constexpr std::array<double, 2> kDashed{6.0, 3.0};
 constexpr std::array<double, 2> kDotted{1.0, 2.0};
 
-void write_solid_dash(std::string& out) {
-    static const std::string solid = dash_text({});
-    out += solid;
+enum class Dash : std::uint8_t { Solid, Dashed, Dotted };
+
+std::span<const double> dash_elements(Dash dash) {
+    switch (dash) {
+        case Dash::Dashed: return kDashed;
+        case Dash::Dotted: return kDotted;
+        case Dash::Solid: break;
+    }
+    return {};
 }
+
+// The texts of the three patterns, made once: borders print their numbers
+// with three decimals ("[6.000 3.000] 0.000 d"), rules in the shortest form
+// ("[6 3] 0 d").
+const std::string& border_dash_text(Dash dash) {
+    static const std::array<std::string, 3> texts = [] {
+        std::array<std::string, 3> t;
+        for (Dash d : {Dash::Solid, Dash::Dashed, Dash::Dotted})
+            write_dash_pattern(t[static_cast<std::size_t>(d)], dash_elements(d), 0.0);
+        return t;
+    }();
+    return texts[static_cast<std::size_t>(dash)];
+}
+
+const std::string& rule_dash_text(Dash dash) {
+    static const std::array<std::string, 3> texts = [] {
+        std::array<std::string, 3> t;
+        for (Dash d : {Dash::Solid, Dash::Dashed, Dash::Dotted}) {
+            std::string& out = t[static_cast<std::size_t>(d)];
+            const std::span<const double> elements = dash_elements(d);
+            out += '[';
+            for (std::size_t i = 0; i < elements.size(); ++i) {
+                if (i > 0) out += ' ';
+                append_content_shortest(out, elements[i]);
+            }
+            out += "] ";
+            append_content_shortest(out, 0.0);
+            out += " d\n";
+        }
+        return t;
+    }();
+    return texts[static_cast<std::size_t>(dash)];
+}
+
+void write_solid_dash(std::string& out) { out += border_dash_text(Dash::Solid); }
 
 }  // namespace
 
@@ -136,17 +170,19 @@ void write_dash_pattern(std::string& out, std::span<const double> elements, doub
 
 void set_border_dash(std::string& out, BorderStyle style) {
     switch (style) {
-        case BorderStyle::Dashed: {
-            static const std::string dashed = dash_text(kDashed);
-            out += dashed;
-            break;
-        }
-        case BorderStyle::Dotted: {
-            static const std::string dotted = dash_text(kDotted);
-            out += dotted;
-            break;
-        }
+        case BorderStyle::Dashed: out += border_dash_text(Dash::Dashed); break;
+        case BorderStyle::Dotted: out += border_dash_text(Dash::Dotted); break;
         default: write_solid_dash(out); break;
+    }
+}
+
+void write_rule_dash(std::string& out, const std::optional<std::string>& rule_style) {
+    if (rule_style == "dashed") {
+        out += rule_dash_text(Dash::Dashed);
+    } else if (rule_style == "dotted") {
+        out += rule_dash_text(Dash::Dotted);
+    } else {
+        out += rule_dash_text(Dash::Solid);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/memory/bulk_memory.hpp"
+#include "render/area_walk.hpp"
 #include "render/image/image_info.hpp"
 #include "render/svg/base64.hpp"
 #include "types/number_format.hpp"
@@ -57,8 +58,8 @@ void attr_opacity(std::string& out, std::optional<double> opacity) {
     out += '"';
 }
 
-void add_clip(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
-    std::string e = "<g clip-path=\"url(#clip-";
+void add_clip(std::string& e, Length ax, Length ay, const Area& c) {
+    e += "<g clip-path=\"url(#clip-";
     append_length_number(e, ax);
     e += '-';
     append_length_number(e, ay);
@@ -72,13 +73,10 @@ void add_clip(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
     attr_length(e, "width", c.width);
     attr_length(e, "height", c.height);
     e += "/></clipPath></defs>";
-    page.elements.push_back(std::move(e));
 }
 
-void add_background(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
-    const Traits& t = c.traits;
-    if (!t.background_color || t.background_color->a == 0) return;
-    std::string e = "<rect";
+void add_background(std::string& e, Length ax, Length ay, const Area& c, const Traits& t) {
+    e += "<rect";
     attr_length(e, "x", ax);
     attr_length(e, "y", ay);
     attr_length(e, "width", c.width);
@@ -87,18 +85,17 @@ void add_background(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
     attr_opacity(e, t.opacity);
     if (t.border_radii && t.border_radii->top_left > 0) attr_length(e, "rx", t.border_radii->top_left);
     e += " />";
-    page.elements.push_back(std::move(e));
 }
 
 // Leader areas, and text areas that carry a leader pattern.
-void add_rule(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
-    const Traits& t = c.traits;
+void add_rule(SvgPageWriter& page, Length ax, Length ay, const Area& c, const Traits& t) {
     if (t.leader_pattern != "rule") return;
     const Length thickness = t.rule_thickness.value_or(500);
     const Color color = t.color.value_or(kBlack);
     if (color.a == 0) return;
     const Length y = length_add(length_add(ay, thickness / 2), length_sub(c.height, thickness) / 2);
-    std::string e = "<line";
+    std::string& e = page.begin();
+    e += "<line";
     attr_length(e, "x1", ax);
     attr_length(e, "y1", y);
     attr_length(e, "x2", length_add(ax, c.width));
@@ -111,28 +108,32 @@ void add_rule(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
         attr(e, "stroke-dasharray", "2,2");
     }
     e += " />";
-    page.elements.push_back(std::move(e));
+    page.end();
 }
 
-void add_text(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
-    const std::string* text = c.content.as_text();
+void add_text(SvgPageWriter& page, Length ax, Length ay, const Area& c, const Traits& t) {
+    const auto text = c.content.as_text();
     if (!text) return;
-    const Traits& t = c.traits;
     const Length size = t.font_size.value_or(kDefaultFontSize);
     const Color color = t.color.value_or(kBlack);
     if (color.a == 0) return;
-    std::string e = "<text";
+    std::string& e = page.begin();
+    e += "<text";
     attr_length(e, "x", ax);
     attr_length(e, "y", length_add(ay, size));
     attr_length(e, "font-size", size);
     attr_color(e, "fill", color);
-    if (t.font_family && !t.font_family->empty()) attr(e, "font-family", escape_xml(*t.font_family));
+    if (t.font_family && !t.font_family->empty()) {
+        e += " font-family=\"";
+        append_escaped_xml(e, *t.font_family);
+        e += '"';
+    }
     if (t.font_weight && *t.font_weight != 400) {
         e += " font-weight=\"";
         append_uint(e, *t.font_weight);
         e += '"';
     }
-    if (t.font_style == 1 || t.font_style == 2) attr(e, "font-style", "italic");
+    if (t.font_style == FontStyle::Italic || t.font_style == FontStyle::Oblique) attr(e, "font-style", "italic");
     if (t.text_decoration) {
         std::string names;
         const TextDecoration& d = *t.text_decoration;
@@ -147,42 +148,117 @@ void add_text(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
     e += '>';
     append_escaped_xml(e, *text);
     e += "</text>";
-    page.elements.push_back(std::move(e));
+    page.end();
 }
 
-void add_image(SvgPageBuffer& page, Length ax, Length ay, const Area& c, const std::string& href) {
-    std::string e = "<image";
+void add_image(SvgPageWriter& page, Length ax, Length ay, const Area& c, const std::string& href) {
+    std::string& e = page.begin();
+    e += "<image";
     attr_length(e, "x", ax);
     attr_length(e, "y", ay);
     attr_length(e, "width", c.width);
     attr_length(e, "height", c.height);
     attr(e, "href", href);
     e += " />";
-    page.elements.push_back(std::move(e));
+    page.end();
 }
 
-// One element as the group of a page in the multi-page frame holds it: each
-// of its lines (the first after the page's own two-space indent) indented by
-// four more spaces, without a carriage return before the line feed.
-void append_group_lines(std::string& out, std::string_view element) {
-    std::size_t start = 0;
+// Draws areas as SVG elements for walk_area_descendants.
+class SvgPainter {
+public:
+    struct Saved {};
+
+    SvgPainter(const AreaTree& tree, SvgPageWriter& page, const ImageHrefs& image_hrefs)
+        : tree_(tree), page_(page), image_hrefs_(image_hrefs) {}
+
+    Saved save() const { return {}; }
+    void end_clip(const Saved&) {
+        page_.begin() += "</g>";
+        page_.end();
+    }
+
+    AreaDrawn draw(AreaId id, const Area& c, Length ax, Length ay) {
+        const Traits& t = tree_.style(c.style);
+        AreaDrawn drawn;
+        drawn.clipped = t.overflow == Overflow::Hidden || t.overflow == Overflow::Scroll;
+        if (drawn.clipped) {
+            add_clip(page_.begin(), ax, ay, c);
+            page_.end();
+        }
+        if (t.background_color && t.background_color->a != 0) {
+            add_background(page_.begin(), ax, ay, c, t);
+            page_.end();
+        }
+        if (t.border_colors && t.border_widths && t.border_styles) {
+            write_svg_borders(page_, ax, ay, c.width, c.height, *t.border_widths, *t.border_colors, *t.border_styles,
+                              t.opacity);
+        }
+
+        drawn.visit_children = true;
+        switch (c.kind) {
+            case AreaType::Leader:
+                if (t.leader_pattern) {
+                    add_rule(page_, ax, ay, c, t);
+                    drawn.visit_children = false;
+                }
+                break;
+            case AreaType::Text:
+                if (t.leader_pattern) {
+                    add_rule(page_, ax, ay, c, t);
+                } else {
+                    add_text(page_, ax, ay, c, t);
+                }
+                drawn.visit_children = false;
+                break;
+            case AreaType::Image:
+                if (auto it = image_hrefs_.find(id); it != image_hrefs_.end()) add_image(page_, ax, ay, c, it->second);
+                break;
+            default:
+                break;
+        }
+        return drawn;
+    }
+
+private:
+    const AreaTree& tree_;
+    SvgPageWriter& page_;
+    const ImageHrefs& image_hrefs_;
+};
+
+}  // namespace
+
+std::string& SvgPageWriter::begin() {
+    element_.clear();
+    return element_;
+}
+
+void SvgPageWriter::end() {
+    reserve_bulk(out_, element_.size() + 16);
+    if (!grouped_) {
+        out_ += "  ";
+        out_ += element_;
+        out_ += '\n';
+        return;
+    }
+    // In the group of a page of the multi-page frame: each line of the
+    // element (the first after the page's own two-space indent) indented by
+    // four more spaces, without a carriage return before the line feed.
+    std::string_view rest = element_;
     bool first = true;
     while (true) {
-        const std::size_t end = element.find('\n', start);
-        std::string_view line = element.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        out += first ? "      " : "    ";
-        out += line;
-        out += '\n';
+        out_ += first ? "      " : "    ";
+        out_ += line;
+        out_ += '\n';
         if (end == std::string_view::npos) break;
-        start = end + 1;
+        rest.remove_prefix(end + 1);
         first = false;
     }
 }
 
-}  // namespace
-
-void write_svg_borders(SvgPageBuffer& page, Length x, Length y, Length width, Length height,
+void write_svg_borders(SvgPageWriter& page, Length x, Length y, Length width, Length height,
                        const Sides<Length>& widths, const Sides<Color>& colors, const Sides<BorderStyle>& styles,
                        std::optional<double> opacity) {
     struct Side {
@@ -201,7 +277,8 @@ void write_svg_borders(SvgPageBuffer& page, Length x, Length y, Length width, Le
     };
     for (const Side& s : sides) {
         if (s.w <= 0 || s.style == BorderStyle::None || s.style == BorderStyle::Hidden || s.color.a == 0) continue;
-        std::string e = "<rect";
+        std::string& e = page.begin();
+        e += "<rect";
         attr_length(e, "x", s.rx);
         attr_length(e, "y", s.ry);
         attr_length(e, "width", s.rw);
@@ -210,73 +287,14 @@ void write_svg_borders(SvgPageBuffer& page, Length x, Length y, Length width, Le
         attr(e, "stroke", "none");
         attr_opacity(e, opacity);
         e += " />";
-        page.elements.push_back(std::move(e));
+        page.end();
     }
 }
 
-Result<void> write_svg_children(const AreaTree& tree, AreaId parent, SvgPageBuffer& page, Length px, Length py,
+Result<void> write_svg_children(const AreaTree& tree, AreaId parent, SvgPageWriter& page, Length px, Length py,
                                 const ImageHrefs& image_hrefs) {
-    if (parent >= tree.size()) return {};
-    struct Frame {
-        Length ax;
-        Length ay;
-        std::optional<AreaId> next;
-        bool close_clip;
-    };
-    std::vector<Frame> stack;
-    stack.push_back(Frame{px, py, tree[parent].first_child, false});
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        if (!top.next || *top.next >= tree.size()) {
-            const bool close = top.close_clip;
-            stack.pop_back();
-            if (close) page.elements.emplace_back("</g>");
-            continue;
-        }
-        const AreaId id = *top.next;
-        const Area& c = tree[id];
-        top.next = c.next_sibling;
-        const Length ax = length_add(top.ax, c.x);
-        const Length ay = length_add(top.ay, c.y);
-        const Traits& t = c.traits;
-
-        const bool clip = t.overflow == 1 || t.overflow == 2;
-        if (clip) add_clip(page, ax, ay, c);
-        add_background(page, ax, ay, c);
-        if (t.border_colors && t.border_widths && t.border_styles) {
-            write_svg_borders(page, ax, ay, c.width, c.height, *t.border_widths, *t.border_colors, *t.border_styles,
-                              t.opacity);
-        }
-
-        bool descend = true;
-        switch (c.kind) {
-            case AreaType::Leader:
-                if (t.leader_pattern) {
-                    add_rule(page, ax, ay, c);
-                    descend = false;
-                }
-                break;
-            case AreaType::Text:
-                if (t.leader_pattern) {
-                    add_rule(page, ax, ay, c);
-                } else {
-                    add_text(page, ax, ay, c);
-                }
-                descend = false;
-                break;
-            case AreaType::Image:
-                if (auto it = image_hrefs.find(id); it != image_hrefs.end()) add_image(page, ax, ay, c, it->second);
-                break;
-            default:
-                break;
-        }
-        if (descend) {
-            stack.push_back(Frame{ax, ay, c.first_child, clip});  // `top` is not used after this
-        } else if (clip) {
-            page.elements.emplace_back("</g>");
-        }
-    }
-    return {};
+    SvgPainter painter(tree, page, image_hrefs);
+    return walk_area_descendants(tree, parent, px, py, painter);
 }
 
 Result<ImageHrefs> collect_image_hrefs(const AreaTree& tree) {
@@ -284,7 +302,7 @@ Result<ImageHrefs> collect_image_hrefs(const AreaTree& tree) {
     for (AreaId id = 0; id < tree.size(); ++id) {
         const Area& a = tree[id];
         if (a.kind != AreaType::Image) continue;
-        const std::vector<std::uint8_t>* bytes = a.content.as_image();
+        const auto bytes = a.content.as_image();
         if (!bytes) continue;
         Result<ImageInfo> info = read_image_info(*bytes);
         if (!info) return fail(std::move(info.error()));
@@ -316,18 +334,12 @@ Result<std::string> render_svg(const AreaTree& tree) {
         attr(out, "xmlns:xlink", kXlinkNamespace);
         out += ">\n";
     }
-    // Each page is drawn and written out before the next, so that only one
-    // page's elements exist at a time.
+    // Elements go straight into the document, page after page.
+    SvgPageWriter writer(out, page_count > 1);
     std::size_t k = 0;
-    SvgPageBuffer buffer;
     for (AreaId id = 0; id < tree.size(); ++id) {
         const Area& page = tree[id];
         if (page.kind != AreaType::Page) continue;
-        buffer.elements.clear();
-        if (Result<void> r = write_svg_children(tree, id, buffer, 0, 0, *hrefs); !r) return fail(std::move(r.error()));
-        std::size_t bytes = 256;
-        for (const std::string& e : buffer.elements) bytes += e.size() + 8;
-        reserve_bulk(out, bytes);
         if (page_count == 1) {
             // The page's own document.
             out += "<svg";
@@ -341,18 +353,15 @@ Result<std::string> render_svg(const AreaTree& tree) {
             append_length_number(view_box, page.height);
             attr(out, "viewBox", view_box);
             out += ">\n";
-            for (const std::string& e : buffer.elements) {
-                out += "  ";
-                out += e;
-                out += '\n';
-            }
+            if (Result<void> r = write_svg_children(tree, id, writer, 0, 0, *hrefs); !r) return fail(std::move(r.error()));
             out += "</svg>";
             return out;
         }
+        reserve_bulk(out, 64);
         out += "  <g id=\"page-";
         append_uint(out, ++k);
         out += "\">\n";
-        for (const std::string& e : buffer.elements) append_group_lines(out, e);
+        if (Result<void> r = write_svg_children(tree, id, writer, 0, 0, *hrefs); !r) return fail(std::move(r.error()));
         out += "  </g>\n";
     }
     out += "</svg>\n";

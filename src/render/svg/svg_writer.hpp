@@ -15,18 +15,30 @@
 
 namespace korvo {
 
-struct SvgPageBuffer {
-    std::vector<std::string> elements;
+// Writes a page's elements into the document, one line each: after two
+// spaces in a one-page document, re-indented inside the page's group in the
+// multi-page frame.
+class SvgPageWriter {
+public:
+    SvgPageWriter(std::string& out, bool grouped) : out_(out), grouped_(grouped) {}
+    // The element to fill, empty; `end` writes it out.
+    std::string& begin();
+    void end();
+
+private:
+    std::string& out_;
+    std::string element_;  // reused for every element
+    bool grouped_;
 };
 
 using ImageHrefs = std::unordered_map<AreaId, std::string>;
 
 // Draws the children of `parent` (not the parent itself) with the parent at
 // the absolute position (px, py). Walks with an explicit stack.
-Result<void> write_svg_children(const AreaTree& tree, AreaId parent, SvgPageBuffer& page, Length px, Length py,
+Result<void> write_svg_children(const AreaTree& tree, AreaId parent, SvgPageWriter& page, Length px, Length py,
                                 const ImageHrefs& image_hrefs);
 
-void write_svg_borders(SvgPageBuffer& page, Length x, Length y, Length width, Length height,
+void write_svg_borders(SvgPageWriter& page, Length x, Length y, Length width, Length height,
                        const Sides<Length>& widths, const Sides<Color>& colors, const Sides<BorderStyle>& styles,
                        std::optional<double> opacity);
 

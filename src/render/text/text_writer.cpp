@@ -15,7 +15,7 @@ constexpr std::string_view kRule = "----------------------------------------";
 
 struct Frame {
     AreaId id;
-    std::optional<AreaId> next_child;
+    AreaLink next_child;
     std::size_t mark;  // buffer length before a region's children
 };
 
@@ -26,7 +26,7 @@ bool writes_children(const Area& a) {
         case AreaType::FootnoteSeparator:
             return false;
         case AreaType::Image:
-            return a.content.as_image() == nullptr;
+            return !a.content.as_image();
         default:
             return true;
     }
@@ -35,7 +35,7 @@ bool writes_children(const Area& a) {
 void write_prefix(const Area& a, std::string& out) {
     switch (a.kind) {
         case AreaType::Text:
-            if (const std::string* t = a.content.as_text()) out += *t;
+            if (auto t = a.content.as_text()) out += *t;
             break;
         case AreaType::Space:
             out += ' ';
@@ -92,7 +92,7 @@ void write_text_area(const AreaTree& tree, AreaId id, std::string& out) {
     auto enter = [&](AreaId a) {
         const Area& area = tree[a];
         write_prefix(area, out);
-        std::optional<AreaId> first = writes_children(area) ? area.first_child : std::nullopt;
+        const AreaLink first = writes_children(area) ? area.first_child : AreaLink();
         stack.push_back(Frame{a, first, out.size()});
     };
     enter(id);
@@ -111,7 +111,7 @@ void write_text_area(const AreaTree& tree, AreaId id, std::string& out) {
 
 void write_text_children(const AreaTree& tree, AreaId id, std::string& out) {
     if (id >= tree.size()) return;
-    for (std::optional<AreaId> c = tree[id].first_child; c && *c < tree.size(); c = tree[*c].next_sibling) {
+    for (AreaLink c = tree[id].first_child; c && *c < tree.size(); c = tree[*c].next_sibling) {
         write_text_area(tree, *c, out);
     }
 }

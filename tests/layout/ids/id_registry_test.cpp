@@ -12,14 +12,14 @@ struct Fixture {
 
     AreaId cite(std::string ref_id) {
         Area a(AreaType::Text);
-        a.content = AreaContent::text("0");
-        AreaId id = push_area(tree, std::move(a));
+        a.content = tree.text_content("0");
+        AreaId id = push_area(tree, a);
         registry.pending_citations.push_back({id, std::move(ref_id)});
         return id;
     }
     std::string text(AreaId id) const {
-        const std::string* t = tree[id].content.as_text();
-        return t ? *t : "<not text>";
+        const auto t = tree[id].content.as_text();
+        return t ? std::string(*t) : "<not text>";
     }
 };
 

@@ -30,7 +30,7 @@ std::string message_of(const ConversionError& e) { return fmt_conversion_error(e
 // A tree whose only image area holds `bytes` and lies on no page.
 AreaTree tree_with_image(const Bytes& bytes) {
     AreaTreeBuilder b;
-    b.add(std::nullopt, AreaType::Image, 0, 0, 10000, 10000, {}, AreaContent::image(bytes));
+    b.add(std::nullopt, AreaType::Image, 0, 0, 10000, 10000, {}, test::NewContent::image(bytes));
     return std::move(b.tree());
 }
 
@@ -149,13 +149,13 @@ TEST(PdfBuilder, EveryImageAreaGetsItsOwnObjectInArenaOrder) {
     const Bytes png = make_png(PngSpec{1, 1, 0, 8, false}, {7});
     const Bytes jpeg = test::make_flat_jpeg(1);
     AreaTreeBuilder b;
-    b.add(std::nullopt, AreaType::Image, 0, 0, 1000, 1000, {}, AreaContent::image(jpeg));  // on no page
+    b.add(std::nullopt, AreaType::Image, 0, 0, 1000, 1000, {}, test::NewContent::image(jpeg));  // on no page
     const AreaId page = b.page(100000, 100000);
-    b.add(page, AreaType::Image, 0, 0, 1000, 1000, {}, AreaContent::image(png));
-    b.add(page, AreaType::Image, 2000, 0, 1000, 1000, {}, AreaContent::image(png));
-    b.add(page, AreaType::Image, 0, 0, 1000, 1000, {}, AreaContent::none());
-    b.add(page, AreaType::Image, 0, 0, 1000, 1000, {}, AreaContent::text("not an image"));
-    b.add(page, AreaType::Block, 0, 0, 1000, 1000, {}, AreaContent::image(png));
+    b.add(page, AreaType::Image, 0, 0, 1000, 1000, {}, test::NewContent::image(png));
+    b.add(page, AreaType::Image, 2000, 0, 1000, 1000, {}, test::NewContent::image(png));
+    b.add(page, AreaType::Image, 0, 0, 1000, 1000, {}, test::NewContent::none());
+    b.add(page, AreaType::Image, 0, 0, 1000, 1000, {}, test::NewContent::text("not an image"));
+    b.add(page, AreaType::Block, 0, 0, 1000, 1000, {}, test::NewContent::image(png));
     auto doc = build_pdf_document(b.tree(), PdfRenderConfig{});
     ASSERT_TRUE(doc.has_value()) << message_of(doc.error());
     ASSERT_EQ(doc->images.size(), 3u);
