@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "render/appender.hpp"
 #include "render/pdf/syntax.hpp"
 #include "types/number_format.hpp"
 
@@ -26,28 +27,20 @@ void append_unsigned_zero_fixed(std::string& out, double v, int decimals) {
 // The same text as append_content_fixed(millipoints_to_points(millipoints)).
 void append_number(std::string& out, Length millipoints) { append_thousandths_fixed(out, millipoints); }
 
-// The same text as append_content_shortest(millipoints_to_points(millipoints)).
-void append_shortest_number(std::string& out, Length millipoints) { append_thousandths_display(out, millipoints); }
-
 // A colour component, byte / 255 with three decimals; the 256 texts are made once.
-void append_component(std::string& out, std::uint8_t byte) {
+std::string_view component_text(std::uint8_t byte) {
     static const std::array<std::string, 256> texts = [] {
         std::array<std::string, 256> t;
         for (std::size_t b = 0; b < t.size(); ++b) append_content_fixed(t[b], static_cast<double>(b) / 255.0);
         return t;
     }();
-    out += texts[byte];
+    return texts[byte];
 }
 
 void write_color(std::string& out, Color c, std::string_view op) {
-    append_component(out, c.r);
-    out += ' ';
-    append_component(out, c.g);
-    out += ' ';
-    append_component(out, c.b);
-    out += ' ';
-    out += op;
-    out += '\n';
+    Appender line(out);
+    line.put(component_text(c.r)).put(' ').put(component_text(c.g)).put(' ').put(component_text(c.b)).put(' ');
+    line.put(op).put('\n');
 }
 
 void append_point(std::string& out, double x, double y) {
@@ -129,15 +122,9 @@ void append_content_shortest(std::string& out, double v) {
 }
 
 void write_clip_rect(std::string& out, const PdfBox& box) {
-    out += "q\n";
-    append_number(out, box.x);
-    out += ' ';
-    append_number(out, box.y);
-    out += ' ';
-    append_number(out, box.w);
-    out += ' ';
-    append_number(out, box.h);
-    out += " re W n\n";
+    Appender line(out);
+    line.put("q\n").thousandths_fixed(box.x).put(' ').thousandths_fixed(box.y).put(' ').thousandths_fixed(box.w).put(' ').thousandths_fixed(box.h);
+    line.put(" re W n\n");
 }
 
 void write_restore_state(std::string& out) { out += "Q\n"; }
@@ -153,8 +140,8 @@ void write_fill_color(std::string& out, Color c) { write_color(out, c, "rg"); }
 void write_stroke_color(std::string& out, Color c) { write_color(out, c, "RG"); }
 
 void write_line_width(std::string& out, Length width) {
-    append_number(out, width);
-    out += " w\n";
+    Appender line(out);
+    line.thousandths_fixed(width).put(" w\n");
 }
 
 void write_dash_pattern(std::string& out, std::span<const double> elements, double phase) {
@@ -187,14 +174,8 @@ void write_rule_dash(std::string& out, const std::optional<std::string>& rule_st
 }
 
 void write_line_segment(std::string& out, Length x1, Length y1, Length x2, Length y2) {
-    append_number(out, x1);
-    out += ' ';
-    append_number(out, y1);
-    out += " m ";
-    append_number(out, x2);
-    out += ' ';
-    append_number(out, y2);
-    out += " l S\n";
+    Appender line(out);
+    line.thousandths_fixed(x1).put(' ').thousandths_fixed(y1).put(" m ").thousandths_fixed(x2).put(' ').thousandths_fixed(y2).put(" l S\n");
 }
 
 void write_rounded_rect_path(std::string& out, const PdfBox& box, const CornerRadii& radii, PathMode mode) {
@@ -251,14 +232,9 @@ void write_fill_rect(std::string& out, const PdfBox& box, const std::optional<Co
         write_rounded_rect_path(out, box, *radii, PathMode::Fill);
         return;
     }
-    append_number(out, box.x);
-    out += ' ';
-    append_number(out, box.y);
-    out += ' ';
-    append_number(out, box.w);
-    out += ' ';
-    append_number(out, box.h);
-    out += " re f\n";
+    Appender line(out);
+    line.thousandths_fixed(box.x).put(' ').thousandths_fixed(box.y).put(' ').thousandths_fixed(box.w).put(' ').thousandths_fixed(box.h);
+    line.put(" re f\n");
 }
 
 void write_borders(std::string& out, const PdfBox& box, const Sides<Length>& widths, const Sides<Color>& colors,
@@ -311,14 +287,11 @@ std::string format_text_spacing(std::optional<Length> letter_spacing, std::optio
 
 void write_text_object(std::string& out, std::string_view text, Length font_size, std::string_view spacing,
                        Length x, Length baseline) {
-    out += "BT\n/F1 ";
-    append_shortest_number(out, font_size);
-    out += " Tf\n";
-    out += spacing;
-    append_shortest_number(out, x);
-    out += ' ';
-    append_shortest_number(out, baseline);
-    out += " Td\n(";
+    {
+        Appender head(out);
+        head.put("BT\n/F1 ").thousandths_display(font_size).put(" Tf\n").put(spacing);
+        head.thousandths_display(x).put(' ').thousandths_display(baseline).put(" Td\n(");
+    }
     append_escaped_pdf_string(out, text);
     out += ") Tj\nET\n";
 }

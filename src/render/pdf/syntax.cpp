@@ -24,16 +24,23 @@ bool is_regular_name_char(unsigned char c) {
 
 void append_escaped_pdf_string(std::string& out, std::string_view text) {
     out.reserve(out.size() + text.size());
-    for (char c : text) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '(': out += "\\("; break;
-            case ')': out += "\\)"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            default: out += c; break;
+    // Runs of bytes that stand for themselves are copied whole.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::string_view escape;
+        switch (text[i]) {
+            case '\\': escape = "\\\\"; break;
+            case '(': escape = "\\("; break;
+            case ')': escape = "\\)"; break;
+            case '\r': escape = "\\r"; break;
+            case '\n': escape = "\\n"; break;
+            default: continue;
         }
+        out.append(text.data() + run, i - run);
+        out += escape;
+        run = i + 1;
     }
+    out.append(text.data() + run, text.size() - run);
 }
 
 std::string escape_pdf_string(std::string_view text) {

@@ -1,6 +1,7 @@
 #include "render/svg/svg_writer.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/memory/bulk_memory.hpp"
@@ -19,64 +20,46 @@ constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
 constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr Color kBlack{0, 0, 0, 255};
 
-// The shortest form of v / 1000, straight from the whole millipoints.
-void append_length_number(std::string& out, Length v) { append_thousandths_display(out, v); }
-
 // ` name="value"` with the value already in its final form.
-void attr(std::string& out, std::string_view name, std::string_view value) {
-    out += ' ';
-    out += name;
-    out += "=\"";
-    out += value;
-    out += '"';
+void attr(Appender& out, std::string_view name, std::string_view value) {
+    out.put(' ').put(name).put("=\"").put(value).put('"');
 }
 
-void attr_length(std::string& out, std::string_view name, Length v) {
-    out += ' ';
-    out += name;
-    out += "=\"";
-    append_length_number(out, v);
-    out += '"';
+// The shortest form of v / 1000, straight from the whole millipoints.
+void attr_length(Appender& out, std::string_view name, Length v) {
+    out.put(' ').put(name).put("=\"").thousandths_display(v).put('"');
 }
 
-void attr_color(std::string& out, std::string_view name, Color c) {
+void attr_color(Appender& out, std::string_view name, Color c) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out += ' ';
-    out += name;
-    out += "=\"#";
-    for (std::uint8_t byte : {c.r, c.g, c.b}) {
-        out += kHex[byte >> 4];
-        out += kHex[byte & 15];
-    }
-    out += '"';
+    const char hex[7] = {'#', kHex[c.r >> 4], kHex[c.r & 15], kHex[c.g >> 4], kHex[c.g & 15], kHex[c.b >> 4],
+                         kHex[c.b & 15]};
+    out.put(' ').put(name).put("=\"").put(std::string_view(hex, 7)).put('"');
 }
 
-void attr_opacity(std::string& out, std::optional<double> opacity) {
+void attr_opacity(Appender& out, std::optional<double> opacity) {
     if (!opacity || !(std::fabs(*opacity - 1.0) > std::numeric_limits<double>::epsilon())) return;
-    out += " opacity=\"";
-    append_float_display(out, *opacity);
-    out += '"';
+    std::string number;
+    append_float_display(number, *opacity);
+    attr(out, "opacity", number);
 }
 
-void add_clip(std::string& e, Length ax, Length ay, const Area& c) {
-    e += "<g clip-path=\"url(#clip-";
-    append_length_number(e, ax);
-    e += '-';
-    append_length_number(e, ay);
-    e += ")\"><defs><clipPath id=\"clip-";
-    append_length_number(e, ax);
-    e += '-';
-    append_length_number(e, ay);
-    e += "\"><rect";
+void add_clip(SvgPageWriter& page, Length ax, Length ay, const Area& c) {
+    Appender& e = page.begin();
+    e.put("<g clip-path=\"url(#clip-").thousandths_display(ax).put('-').thousandths_display(ay);
+    e.put(")\"><defs><clipPath id=\"clip-").thousandths_display(ax).put('-').thousandths_display(ay);
+    e.put("\"><rect");
     attr_length(e, "x", ax);
     attr_length(e, "y", ay);
     attr_length(e, "width", c.width);
     attr_length(e, "height", c.height);
-    e += "/></clipPath></defs>";
+    e.put("/></clipPath></defs>");
+    page.end();
 }
 
-void add_background(std::string& e, Length ax, Length ay, const Area& c, const Traits& t) {
-    e += "<rect";
+void add_background(SvgPageWriter& page, Length ax, Length ay, const Area& c, const Traits& t) {
+    Appender& e = page.begin();
+    e.put("<rect");
     attr_length(e, "x", ax);
     attr_length(e, "y", ay);
     attr_length(e, "width", c.width);
@@ -84,7 +67,8 @@ void add_background(std::string& e, Length ax, Length ay, const Area& c, const T
     attr_color(e, "fill", *t.background_color);
     attr_opacity(e, t.opacity);
     if (t.border_radii && t.border_radii->top_left > 0) attr_length(e, "rx", t.border_radii->top_left);
-    e += " />";
+    e.put(" />");
+    page.end();
 }
 
 // Leader areas, and text areas that carry a leader pattern.
@@ -94,8 +78,8 @@ void add_rule(SvgPageWriter& page, Length ax, Length ay, const Area& c, const Tr
     const Color color = t.color.value_or(kBlack);
     if (color.a == 0) return;
     const Length y = length_add(length_add(ay, thickness / 2), length_sub(c.height, thickness) / 2);
-    std::string& e = page.begin();
-    e += "<line";
+    Appender& e = page.begin();
+    e.put("<line");
     attr_length(e, "x1", ax);
     attr_length(e, "y1", y);
     attr_length(e, "x2", length_add(ax, c.width));
@@ -107,7 +91,7 @@ void add_rule(SvgPageWriter& page, Length ax, Length ay, const Area& c, const Tr
     } else if (t.rule_style == "dotted") {
         attr(e, "stroke-dasharray", "2,2");
     }
-    e += " />";
+    e.put(" />");
     page.end();
 }
 
@@ -117,22 +101,18 @@ void add_text(SvgPageWriter& page, Length ax, Length ay, const Area& c, const Tr
     const Length size = t.font_size.value_or(kDefaultFontSize);
     const Color color = t.color.value_or(kBlack);
     if (color.a == 0) return;
-    std::string& e = page.begin();
-    e += "<text";
+    Appender& e = page.begin();
+    e.put("<text");
     attr_length(e, "x", ax);
     attr_length(e, "y", length_add(ay, size));
     attr_length(e, "font-size", size);
     attr_color(e, "fill", color);
     if (t.font_family && !t.font_family->empty()) {
-        e += " font-family=\"";
-        append_escaped_xml(e, *t.font_family);
-        e += '"';
+        e.put(" font-family=\"");
+        page.put_escaped(*t.font_family);
+        e.put('"');
     }
-    if (t.font_weight && *t.font_weight != 400) {
-        e += " font-weight=\"";
-        append_uint(e, *t.font_weight);
-        e += '"';
-    }
+    if (t.font_weight && *t.font_weight != 400) e.put(" font-weight=\"").uint(*t.font_weight).put('"');
     if (t.font_style == FontStyle::Italic || t.font_style == FontStyle::Oblique) attr(e, "font-style", "italic");
     if (t.text_decoration) {
         std::string names;
@@ -145,21 +125,21 @@ void add_text(SvgPageWriter& page, Length ax, Length ay, const Area& c, const Tr
         }
         if (!names.empty()) attr(e, "text-decoration", names);
     }
-    e += '>';
-    append_escaped_xml(e, *text);
-    e += "</text>";
+    e.put('>');
+    page.put_escaped(*text);
+    e.put("</text>");
     page.end();
 }
 
 void add_image(SvgPageWriter& page, Length ax, Length ay, const Area& c, const std::string& href) {
-    std::string& e = page.begin();
-    e += "<image";
+    Appender& e = page.begin();
+    e.put("<image");
     attr_length(e, "x", ax);
     attr_length(e, "y", ay);
     attr_length(e, "width", c.width);
     attr_length(e, "height", c.height);
     attr(e, "href", href);
-    e += " />";
+    e.put(" />");
     page.end();
 }
 
@@ -173,7 +153,7 @@ public:
 
     Saved save() const { return {}; }
     void end_clip(const Saved&) {
-        page_.begin() += "</g>";
+        page_.begin().put("</g>");
         page_.end();
     }
 
@@ -181,14 +161,8 @@ public:
         const Traits& t = tree_.style(c.style);
         AreaDrawn drawn;
         drawn.clipped = t.overflow == Overflow::Hidden || t.overflow == Overflow::Scroll;
-        if (drawn.clipped) {
-            add_clip(page_.begin(), ax, ay, c);
-            page_.end();
-        }
-        if (t.background_color && t.background_color->a != 0) {
-            add_background(page_.begin(), ax, ay, c, t);
-            page_.end();
-        }
+        if (drawn.clipped) add_clip(page_, ax, ay, c);
+        if (t.background_color && t.background_color->a != 0) add_background(page_, ax, ay, c, t);
         if (t.border_colors && t.border_widths && t.border_styles) {
             write_svg_borders(page_, ax, ay, c.width, c.height, *t.border_widths, *t.border_colors, *t.border_styles,
                               t.opacity);
@@ -227,35 +201,41 @@ private:
 
 }  // namespace
 
-std::string& SvgPageWriter::begin() {
-    element_.clear();
-    return element_;
+Appender& SvgPageWriter::begin() {
+    out_.put(grouped_ ? "      " : "  ");
+    // Where the element starts, should it need its lines indented.
+    start_ = out_.size();
+    return out_;
+}
+
+void SvgPageWriter::put_escaped(std::string_view text) {
+    if (grouped_ && !multi_line_ && std::memchr(text.data(), '\n', text.size()) != nullptr) multi_line_ = true;
+    append_escaped_xml(out_, text);
 }
 
 void SvgPageWriter::end() {
-    reserve_bulk(out_, element_.size() + 16);
-    if (!grouped_) {
-        out_ += "  ";
-        out_ += element_;
-        out_ += '\n';
+    if (!multi_line_) {
+        out_.put('\n');
         return;
     }
-    // In the group of a page of the multi-page frame: each line of the
-    // element (the first after the page's own two-space indent) indented by
-    // four more spaces, without a carriage return before the line feed.
-    std::string_view rest = element_;
-    bool first = true;
+    // In the group of a page of the multi-page frame, each further line of
+    // the element is indented by four spaces, without a carriage return
+    // before its line feed.
+    std::string& out = out_.flushed();
+    const std::string element = out.substr(start_);
+    out.resize(start_);
+    std::string_view rest = element;
     while (true) {
         const std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        out_ += first ? "      " : "    ";
-        out_ += line;
-        out_ += '\n';
+        out += line;
+        out += '\n';
         if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
-        first = false;
+        out += "    ";
     }
+    multi_line_ = false;
 }
 
 void write_svg_borders(SvgPageWriter& page, Length x, Length y, Length width, Length height,
@@ -277,8 +257,8 @@ void write_svg_borders(SvgPageWriter& page, Length x, Length y, Length width, Le
     };
     for (const Side& s : sides) {
         if (s.w <= 0 || s.style == BorderStyle::None || s.style == BorderStyle::Hidden || s.color.a == 0) continue;
-        std::string& e = page.begin();
-        e += "<rect";
+        Appender& e = page.begin();
+        e.put("<rect");
         attr_length(e, "x", s.rx);
         attr_length(e, "y", s.ry);
         attr_length(e, "width", s.rw);
@@ -286,7 +266,7 @@ void write_svg_borders(SvgPageWriter& page, Length x, Length y, Length width, Le
         attr_color(e, "fill", s.color);
         attr(e, "stroke", "none");
         attr_opacity(e, opacity);
-        e += " />";
+        e.put(" />");
         page.end();
     }
 }
@@ -322,49 +302,43 @@ Result<std::string> render_svg(const AreaTree& tree) {
 
     std::string out(kXmlDeclaration);
     if (page_count == 0) {
-        out += "<svg";
-        attr(out, "xmlns", kSvgNamespace);
-        out += "/>";
+        Appender(out).put("<svg").put(" xmlns=\"").put(kSvgNamespace).put("\"/>");
         return out;
-    }
-    out += '\n';
-    if (page_count > 1) {
-        out += "<svg";
-        attr(out, "xmlns", kSvgNamespace);
-        attr(out, "xmlns:xlink", kXlinkNamespace);
-        out += ">\n";
     }
     // Elements go straight into the document, page after page.
     SvgPageWriter writer(out, page_count > 1);
+    Appender& head = writer.appender();
+    head.put('\n');
+    if (page_count > 1) {
+        head.put("<svg");
+        attr(head, "xmlns", kSvgNamespace);
+        attr(head, "xmlns:xlink", kXlinkNamespace);
+        head.put(">\n");
+    }
     std::size_t k = 0;
     for (AreaId id = 0; id < tree.size(); ++id) {
         const Area& page = tree[id];
         if (page.kind != AreaType::Page) continue;
         if (page_count == 1) {
             // The page's own document.
-            out += "<svg";
-            attr(out, "xmlns", kSvgNamespace);
-            attr(out, "xmlns:xlink", kXlinkNamespace);
-            attr_length(out, "width", page.width);
-            attr_length(out, "height", page.height);
-            std::string view_box = "0 0 ";
-            append_length_number(view_box, page.width);
-            view_box += ' ';
-            append_length_number(view_box, page.height);
-            attr(out, "viewBox", view_box);
-            out += ">\n";
+            head.put("<svg");
+            attr(head, "xmlns", kSvgNamespace);
+            attr(head, "xmlns:xlink", kXlinkNamespace);
+            attr_length(head, "width", page.width);
+            attr_length(head, "height", page.height);
+            head.put(" viewBox=\"0 0 ").thousandths_display(page.width).put(' ').thousandths_display(page.height);
+            head.put("\">\n");
             if (Result<void> r = write_svg_children(tree, id, writer, 0, 0, *hrefs); !r) return fail(std::move(r.error()));
-            out += "</svg>";
+            head.put("</svg>");
+            head.flush();
             return out;
         }
-        reserve_bulk(out, 64);
-        out += "  <g id=\"page-";
-        append_uint(out, ++k);
-        out += "\">\n";
+        head.put("  <g id=\"page-").uint(++k).put("\">\n");
         if (Result<void> r = write_svg_children(tree, id, writer, 0, 0, *hrefs); !r) return fail(std::move(r.error()));
-        out += "  </g>\n";
+        head.put("  </g>\n");
     }
-    out += "</svg>\n";
+    head.put("</svg>\n");
+    head.flush();
     return out;
 }
 

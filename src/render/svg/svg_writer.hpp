@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "layout/area/area_tree.hpp"
+#include "render/appender.hpp"
 #include "render/xml_escape.hpp"
 #include "types/error.hpp"
 
@@ -20,15 +21,20 @@ namespace korvo {
 // multi-page frame.
 class SvgPageWriter {
 public:
-    SvgPageWriter(std::string& out, bool grouped) : out_(out), grouped_(grouped) {}
-    // The element to fill, empty; `end` writes it out.
-    std::string& begin();
+    SvgPageWriter(std::string& out, bool grouped) : out_(out, true), grouped_(grouped) {}
+    // Starts an element; what is put through the appender, and texts put
+    // through put_escaped, make the element until end().
+    Appender& begin();
+    void put_escaped(std::string_view text);
     void end();
+    // For what lies between the elements.
+    Appender& appender() { return out_; }
 
 private:
-    std::string& out_;
-    std::string element_;  // reused for every element
+    Appender out_;
+    std::size_t start_ = 0;
     bool grouped_;
+    bool multi_line_ = false;
 };
 
 using ImageHrefs = std::unordered_map<AreaId, std::string>;
