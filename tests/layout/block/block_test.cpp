@@ -192,8 +192,8 @@ TEST_F(BlockApiTest, PlacesTheBlockAndRegistersItsId) {
     ASSERT_TRUE(r->has_value());
     EXPECT_EQ(describe(areas_, **r), "Block 0,30000 400000x12000");
     EXPECT_EQ(describe_children(areas_, **r), (Lines{"Text 0,0 400000x12000 't'"}));
-    EXPECT_EQ(registry_.page_of_id.at("b"), 4u);
-    EXPECT_EQ(registry_.area_of_id.at("b"), **r);
+    EXPECT_EQ(registry_.page_of("b"), 4u);
+    EXPECT_EQ(registry_.area_of("b"), **r);
 }
 
 TEST_F(BlockApiTest, OtherKindsGiveNothingAndMissingNodesFail) {
