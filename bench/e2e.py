@@ -1,19 +1,26 @@
 #!/usr/bin/env python3
-"""End-to-end benchmark: a 20 MB report-like XSL-FO document converted to
-PDF, SVG and text through the korvo module, each conversion in a fresh
-interpreter, against `xmllint --stream --noout` on the same file (the cost
-of merely reading the XML).
+"""End-to-end benchmark: a generated report-like XSL-FO document (20 MB by
+default) converted to PDF, SVG and text through the korvo module, each
+conversion in a fresh interpreter, against `xmllint --stream --noout` on the
+same file (the cost of merely reading the XML).
 
-Prints the median wall times, the ratio of each to xmllint, the throughput
-in MB/s of input and the peak memory (maximum resident set) of each child,
-the largest of the runs: for the interpreter children, the peak reached by
-the end of the conversion call (what the harness does afterwards is left
-out).
+Prints the median wall times, the ratio of each conversion call to xmllint,
+the throughput (MB/s and ms per MB of input) and the peak memory (maximum
+resident set) of each child, the largest of the runs, also divided by the
+document size: for the interpreter children, the peak reached by the end of
+the conversion call (what the harness does afterwards is left out).
 The "idle" child only imports the module and reads the file: its peak is
-the interpreter's own share of the others' peaks.
+the interpreter's own share of the others' peaks. The targets follow, each
+marked met or NOT met.
+
+With --baseline-module-dir every measurement also runs against a second
+build of the module (e.g. of an older commit), alternately with the first in
+the same run; each row of the new build is followed by the old build's and
+the ratio new/old: on a shared machine only figures taken side by side
+compare.
 
     bench/run-e2e                 # builds the Release module, then runs this
-    python3 bench/e2e.py --runs 5 --keep
+    python3 bench/e2e.py --runs 5 --keep --size 20,100 --formats pdf
 """
 
 import argparse
@@ -21,6 +28,7 @@ import hashlib
 import json
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -29,9 +37,10 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-SEQUENCES = 2000
 BLOCKS = 20
-TARGET_BYTES = 20 * 1000 * 1000
+# Page-sequences per MB of document: each is about 10 KB, so the document
+# keeps its shape at every size.
+SEQUENCES_PER_MB = 100
 
 WORDS = (
     "quarterly revenue margin forecast region segment customer contract "
@@ -54,10 +63,10 @@ def filler(start, length):
     return " ".join(out)
 
 
-def page_sequence(n, words):
+def page_sequence(n, words, sequences):
     """One report section: running header and footer from static content,
     and BLOCKS blocks with inlines, citations, borders and spacing."""
-    target = (n * 7919 + 17) % SEQUENCES
+    target = (n * 7919 + 17) % sequences
     parts = [
         '<fo:page-sequence master-reference="report" id="seq%d">\n' % n,
         '<fo:static-content flow-name="xsl-region-before">'
@@ -75,7 +84,7 @@ def page_sequence(n, words):
         % (n, n + 1, filler(n, 40)),
     ]
     for b in range(1, BLOCKS):
-        cite = (n * 31 + b * 97) % SEQUENCES
+        cite = (n * 31 + b * 97) % sequences
         text = filler(n * BLOCKS + b, words)
         half = max(0, text.rfind(" ", 0, len(text) // 2))
         if b % 5 == 0:
@@ -97,7 +106,7 @@ def page_sequence(n, words):
     return "".join(parts)
 
 
-def document(words):
+def document(words, sequences):
     head = (
         '<?xml version="1.0" encoding="UTF-8"?>\n'
         '<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" xml:lang="en">\n'
@@ -108,18 +117,20 @@ def document(words):
         '<fo:region-before extent="14mm"/><fo:region-after extent="10mm"/>'
         "</fo:simple-page-master></fo:layout-master-set>\n"
     )
-    return head + "".join(page_sequence(n, words) for n in range(SEQUENCES)) + "</fo:root>\n"
+    return head + "".join(page_sequence(n, words, sequences) for n in range(sequences)) + "</fo:root>\n"
 
 
-def generate(path):
-    # The prose length per block that brings the file to about TARGET_BYTES.
-    probe = len(document(0).encode())
-    per_word = (len(document(20).encode()) - probe) / 20.0
-    words = max(0, int((TARGET_BYTES - probe) / per_word))
-    data = document(words).encode()
-    while len(data) < TARGET_BYTES:
+def generate(path, size_mb):
+    sequences = size_mb * SEQUENCES_PER_MB
+    target_bytes = size_mb * 1000 * 1000
+    # The prose length per block that brings the file to about target_bytes.
+    probe = len(document(0, sequences).encode())
+    per_word = (len(document(20, sequences).encode()) - probe) / 20.0
+    words = max(0, int((target_bytes - probe) / per_word))
+    data = document(words, sequences).encode()
+    while len(data) < target_bytes:
         words += 1
-        data = document(words).encode()
+        data = document(words, sequences).encode()
     with open(path, "wb") as f:
         f.write(data)
     return len(data)
@@ -169,71 +180,204 @@ def fmt_mb(n):
     return "%.1f MB" % (n / 1e6)
 
 
+FORMATS = ("pdf", "svg", "text")
+
+# At 20 MB: the conversion call against xmllint, and the peak of the whole
+# interpreter process by the end of the call.
+TIME_TARGETS = {"pdf": 6.0, "text": 5.0, "svg": 10.0}
+PEAK_TARGETS = {"pdf": 300e6, "text": 300e6, "svg": 350e6}
+# At 100 MB: PDF time per MB against the 20 MB figure of the same run, and
+# the peak of every format.
+SCALING_TARGET = 1.25
+LARGE_PEAK_TARGET = 1300e6
+
+
+class Measured:
+    """The runs of one measurement (a format under one build of the module)."""
+
+    def __init__(self):
+        self.runs = []
+
+    def add(self, wall, rss, result):
+        self.runs.append((wall, rss, result))
+
+    def convert(self):
+        return statistics.median(r[2]["seconds"] for r in self.runs)
+
+    def wall(self):
+        return statistics.median(r[0] for r in self.runs)
+
+    def peak(self):
+        return max(r[2]["peak"] for r in self.runs)
+
+    def result(self):
+        digests = {r[2]["sha256"] for r in self.runs}
+        if len(digests) != 1:
+            sys.exit("output differs between runs")
+        return self.runs[0][2]
+
+
+def measure(path, args, builds):
+    """Runs xmllint and every format under every build `runs` times,
+    interleaved so that a change in the machine's load meets them all alike;
+    the builds take turns at going first."""
+    xml = Measured()
+    results = {(fmt, b): Measured() for fmt in ("idle",) + args.formats for b, _ in builds}
+    for i in range(args.runs):
+        wall, rss, _ = run_child(["xmllint", "--stream", "--noout", path])
+        xml.add(wall, rss, {"seconds": wall, "peak": rss, "sha256": "", "bytes": 0})
+        order = builds if i % 2 == 0 else builds[::-1]
+        for fmt in ("idle",) + args.formats:
+            for build, module_dir in order:
+                env = dict(os.environ)
+                env["PYTHONPATH"] = module_dir + os.pathsep + env.get("PYTHONPATH", "")
+                wall, rss, out = run_child([args.python, "-c", CHILD, fmt, path], env=env, capture=True)
+                results[(fmt, build)].add(wall, rss, json.loads(out))
+    return xml, results
+
+
+ROW = "%-17s %9s %7s %7s %7s %9s %10s %7s  %s"
+
+
+def print_table(size, xml, results, builds, args):
+    mb = size / 1e6
+    xml_time = xml.convert()
+    print("%d runs each, medians; convert = the conversion call alone, ratio = convert / xmllint, "
+          "process = the whole child, peak = its peak RSS by the end of the call" % args.runs)
+    print(ROW % ("", "convert", "ratio", "MB/s", "ms/MB", "process", "peak RSS", "peak/in", "output"))
+    print(ROW % ("xmllint --stream", "%.3fs" % xml_time, "1.00x", "%.1f" % (mb / xml_time),
+                 "%.1f" % (xml_time * 1000 / mb), "%.3fs" % xml_time, fmt_mb(xml.peak()),
+                 "%.2fx" % (xml.peak() / size), ""))
+    for fmt in ("idle",) + args.formats:
+        first = None
+        for build, _ in builds:
+            m = results[(fmt, build)]
+            name = ("pypy3 idle" if fmt == "idle" else fmt) + ("" if len(builds) == 1 else " " + build)
+            result = m.result()
+            if fmt == "idle":
+                cells = ("-", "-", "-", "-")
+                output = "import + read only"
+            else:
+                c = m.convert()
+                cells = ("%.3fs" % c, "%.2fx" % (c / xml_time), "%.1f" % (mb / c), "%.1f" % (c * 1000 / mb))
+                if first is None:
+                    output = "%s sha256 %s" % (fmt_mb(result["bytes"]), result["sha256"][:16])
+                elif result["sha256"] == first.result()["sha256"]:
+                    output = "same output"
+                else:
+                    output = "OUTPUT DIFFERS: %s sha256 %s" % (fmt_mb(result["bytes"]), result["sha256"][:16])
+            print(ROW % ((name,) + cells + ("%.3fs" % m.wall(), fmt_mb(m.peak()),
+                                            "%.2fx" % (m.peak() / size), output)))
+            if first is None:
+                first = m
+            else:
+                conv = "-" if fmt == "idle" else "%.3fx" % (first.convert() / m.convert())
+                print(ROW % ("  new/old", conv, "", "", "", "%.3fx" % (first.wall() / m.wall()),
+                             "%.3fx" % (first.peak() / m.peak()), "", ""))
+
+
+def check_targets(measured, formats, with_baseline):
+    """The targets, checked on the module under test (the first build)."""
+    lines = []
+
+    def mark(ok):
+        return "met" if ok else "NOT met"
+
+    if 20 in measured:
+        size, xml, results = measured[20]
+        for fmt in formats:
+            ratio = results[(fmt, "new")].convert() / xml.convert()
+            lines.append("20 MB %s convert <= %gx xmllint: %s (%.2fx)"
+                         % (fmt, TIME_TARGETS[fmt], mark(ratio <= TIME_TARGETS[fmt]), ratio))
+        for fmt in formats:
+            peak = results[(fmt, "new")].peak()
+            lines.append("20 MB %s peak RSS <= %s: %s (%s)"
+                         % (fmt, fmt_mb(PEAK_TARGETS[fmt]), mark(peak <= PEAK_TARGETS[fmt]), fmt_mb(peak)))
+    if 100 in measured:
+        size, _, results = measured[100]
+        if "pdf" in formats:
+            if 20 in measured:
+                small = measured[20][2][("pdf", "new")].convert() * 1000 / (measured[20][0] / 1e6)
+                large = results[("pdf", "new")].convert() * 1000 / (size / 1e6)
+                lines.append("100 MB pdf ms/MB within %gx of 20 MB: %s (%.1f against %.1f ms/MB, %.2fx)"
+                             % (SCALING_TARGET, mark(large <= SCALING_TARGET * small), large, small,
+                                large / small))
+            else:
+                lines.append("100 MB pdf ms/MB within %gx of 20 MB: not checked (needs --size 20,100)"
+                             % SCALING_TARGET)
+        for fmt in formats:
+            peak = results[(fmt, "new")].peak()
+            lines.append("100 MB %s peak RSS <= %s: %s (%s)"
+                         % (fmt, fmt_mb(LARGE_PEAK_TARGET), mark(peak <= LARGE_PEAK_TARGET), fmt_mb(peak)))
+    if not lines:
+        print("targets: none at these sizes (they are set at 20 and 100 MB)")
+        return
+    print("targets%s:" % (" (of the new build)" if with_baseline else ""))
+    for line in lines:
+        print("  " + line)
+
+
+def sizes(text):
+    out = []
+    for part in text.split(","):
+        if not part.strip().isdigit() or int(part) <= 0:
+            raise argparse.ArgumentTypeError("sizes are whole MB, e.g. 20 or 20,100")
+        out.append(int(part))
+    return out
+
+
+def formats(text):
+    out = tuple(f.strip() for f in text.split(","))
+    if not out or any(f not in FORMATS for f in out):
+        raise argparse.ArgumentTypeError("formats are among pdf,svg,text")
+    return tuple(f for f in FORMATS if f in out)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--runs", type=int, default=5, help="runs of each measurement (median shown)")
+    ap.add_argument("--size", type=sizes, default=[20],
+                    help="document size in MB, or several separated by commas (2, 20, 100; default 20)")
+    ap.add_argument("--formats", type=formats, default=FORMATS, help="a subset of pdf,svg,text")
     ap.add_argument("--python", default="pypy3", help="interpreter of the conversion children")
     ap.add_argument("--module-dir", default=os.path.join(ROOT, "build", "python", "pypy3"))
-    ap.add_argument("--keep", action="store_true", help="keep the generated document")
+    ap.add_argument("--baseline-module-dir", metavar="DIR",
+                    help="a second build of the module, measured alternately with the first")
+    ap.add_argument("--keep", action="store_true", help="keep the generated documents")
     ap.add_argument("--generate", metavar="PATH", help=argparse.SUPPRESS)
     args = ap.parse_args()
     if args.generate:
-        print(generate(args.generate))
+        print(generate(args.generate, args.size[0]))
         return
 
     if shutil.which("xmllint") is None:
         sys.exit("xmllint not found (Debian package libxml2-utils)")
+    builds = [("new", os.path.abspath(args.module_dir))]
+    if args.baseline_module_dir:
+        builds.append(("old", os.path.abspath(args.baseline_module_dir)))
+        print("new: %s\nold: %s" % (builds[0][1], builds[1][1]))
+    # A stopped run still removes its documents (100 MB each at the largest).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     tmp = tempfile.mkdtemp(prefix="korvo-e2e-")
+    measured = {}
     try:
-        path = os.path.join(tmp, "report.fo")
-        # A child's peak memory as the kernel reports it is at least its
-        # parent's at the fork: the document is made in a process of its own
-        # so that this one stays small.
-        size = int(subprocess.run([sys.executable, os.path.abspath(__file__), "--generate", path],
-                                  check=True, stdout=subprocess.PIPE).stdout)
-        mb = size / 1e6
-        print("document: %s, %d page-sequences of %d blocks, %s" % (path, SEQUENCES, BLOCKS, fmt_mb(size)))
-
-        env = dict(os.environ)
-        env["PYTHONPATH"] = args.module_dir + os.pathsep + env.get("PYTHONPATH", "")
-
-        xml_runs = [run_child(["xmllint", "--stream", "--noout", path]) for _ in range(args.runs)]
-        xml_time = statistics.median(w for w, _, _ in xml_runs)
-        xml_rss = max(r for _, r, _ in xml_runs)
-
-        rows = [("xmllint --stream", xml_time, xml_time, xml_rss, None)]
-        for fmt in ("idle", "pdf", "svg", "text"):
-            runs = []
-            for _ in range(args.runs):
-                wall, rss, out = run_child([args.python, "-c", CHILD, fmt, path], env=env, capture=True)
-                runs.append((wall, rss, json.loads(out)))
-            convert = statistics.median(r[2]["seconds"] for r in runs)
-            wall = statistics.median(r[0] for r in runs)
-            rss = max(r[2]["peak"] for r in runs)
-            digests = {r[2]["sha256"] for r in runs}
-            if len(digests) != 1:
-                sys.exit("%s output differs between runs" % fmt)
-            rows.append((fmt, convert, wall, rss, runs[0][2]))
-
-        print("%d runs each, medians; convert = the conversion call alone, process = the whole child"
-              % args.runs)
-        print("%-17s %9s %7s %8s %9s %10s  %s" % ("", "convert", "ratio", "MB/s", "process", "peak RSS", "output"))
-        for name, convert, wall, rss, result in rows:
-            ratio = convert / xml_time
-            speed = mb / convert if convert > 0 else float("inf")
-            output = ""
-            if result is not None and name != "idle":
-                output = "%s sha256 %s" % (fmt_mb(result["bytes"]), result["sha256"][:16])
-            if name == "idle":
-                print("%-17s %9s %7s %8s %8.3fs %10s  %s" % (
-                    "pypy3 idle", "-", "-", "-", wall, fmt_mb(rss), "import + read only"))
-                continue
-            print("%-17s %8.3fs %6.2fx %8.1f %8.3fs %10s  %s" % (
-                name, convert, ratio, speed, wall, fmt_mb(rss), output))
-        pdf = next(r for r in rows if r[0] == "pdf")
-        print("targets: PDF within 4x xmllint: %s (%.2fx); peak under 600 MB: %s (%s)" % (
-            "met" if pdf[1] <= 4 * xml_time else "NOT met", pdf[1] / xml_time,
-            "met" if max(r[3] for r in rows) < 600e6 else "NOT met", fmt_mb(max(r[3] for r in rows))))
+        for size_mb in args.size:
+            path = os.path.join(tmp, "report-%dmb.fo" % size_mb)
+            # A child's peak memory as the kernel reports it is at least its
+            # parent's at the fork: the document is made in a process of its
+            # own so that this one stays small.
+            size = int(subprocess.run([sys.executable, os.path.abspath(__file__), "--generate", path,
+                                       "--size", str(size_mb)],
+                                      check=True, stdout=subprocess.PIPE).stdout)
+            print("\ndocument: %s, %d page-sequences of %d blocks, %s"
+                  % (path, size_mb * SEQUENCES_PER_MB, BLOCKS, fmt_mb(size)))
+            xml, results = measure(path, args, builds)
+            print_table(size, xml, results, builds, args)
+            measured[size_mb] = (size, xml, results)
+            if not args.keep:
+                os.remove(path)
+        print()
+        check_targets(measured, args.formats, len(builds) > 1)
     finally:
         if args.keep:
             print("kept", tmp)

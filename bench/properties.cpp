@@ -1,45 +1,15 @@
-// Memory held by the property lists of a typical block, and the time to
-// build and validate a million of them.
+// Memory held by the property lists of a typical block (heap bytes as the
+// allocator hands them out), and the time to build and validate a million
+// of them.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "alloc_counter.hpp"
 #include "core/properties/attributes.hpp"
 #include "core/properties/property_list.hpp"
 #include "core/properties/validation.hpp"
-
-namespace {
-
-// Live heap bytes, counted through a size header in front of every block.
-std::size_t g_live = 0;
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-
-void* counted_alloc(std::size_t n) {
-    void* p = std::malloc(n + kHeader);
-    if (!p) throw std::bad_alloc();
-    *static_cast<std::size_t*>(p) = n;
-    g_live += n;
-    return static_cast<char*>(p) + kHeader;
-}
-
-void counted_free(void* p) noexcept {
-    if (!p) return;
-    void* base = static_cast<char*>(p) - kHeader;
-    g_live -= *static_cast<std::size_t*>(base);
-    std::free(base);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) { return counted_alloc(n); }
-void* operator new[](std::size_t n) { return counted_alloc(n); }
-void operator delete(void* p) noexcept { counted_free(p); }
-void operator delete[](void* p) noexcept { counted_free(p); }
-void operator delete(void* p, std::size_t) noexcept { counted_free(p); }
-void operator delete[](void* p, std::size_t) noexcept { counted_free(p); }
 
 namespace {
 
@@ -80,13 +50,13 @@ int main() {
         (void)validate_properties(warm);
     }
 
-    std::size_t before = g_live;
+    std::size_t before = korvo::bench::live_heap_bytes();
     auto block = std::make_unique<PropertyList>(&parent);
     build_property_list(*block, kBlockAttributes);
     if (!validate_properties(*block)) return 1;
-    const std::size_t built = g_live - before;
+    const std::size_t built = korvo::bench::live_heap_bytes() - before;
     for (PropertyId id : kAsked) (void)block->get(id);
-    const std::size_t after_reads = g_live - before;
+    const std::size_t after_reads = korvo::bench::live_heap_bytes() - before;
     std::printf("block with 4 attributes (%zu values set): %zu bytes after reading, %zu bytes after %zu lookups\n",
                 block->specified_values().size(), built, after_reads, std::size(kAsked));
     std::printf("  (sizeof PropertyList %zu, sizeof PropertyValue %zu, one dense slot per id would be %zu)\n",
@@ -108,7 +78,7 @@ int main() {
 
     std::vector<std::unique_ptr<PropertyList>> lists;
     lists.reserve(kCount);
-    before = g_live;
+    before = korvo::bench::live_heap_bytes();
     t = Clock::now();
     for (int i = 0; i < kCount; ++i) {
         lists.push_back(std::make_unique<PropertyList>(&parent));
@@ -116,13 +86,13 @@ int main() {
         if (!validate_properties(*lists.back())) ++failures;
     }
     const double build_s = seconds_since(t);
-    const std::size_t held = g_live - before;
+    const std::size_t held = korvo::bench::live_heap_bytes() - before;
     t = Clock::now();
     for (const auto& l : lists) {
         for (PropertyId id : kAsked) (void)l->get(id);
     }
     const double read_s = seconds_since(t);
-    const std::size_t held_after_reads = g_live - before;
+    const std::size_t held_after_reads = korvo::bench::live_heap_bytes() - before;
     t = Clock::now();
     lists.clear();
     const double free_s = seconds_since(t);

@@ -1,58 +1,18 @@
 // Reading speed and memory: a generated report of 2,000 page-sequences with
 // 20 blocks each (inlines, links, attributes), about 20 MB, read by the XML
 // tokenizer alone and by parse_fo_document.
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 
+#include "alloc_counter.hpp"
 #include "core/tree/reader.hpp"
 #include "core/xml/parser.hpp"
 #include "types/number_format.hpp"
-
-// Live and peak heap bytes, counted by the global allocation functions.
-namespace {
-std::atomic<std::size_t> g_live{0};
-std::atomic<std::size_t> g_peak{0};
-
-void* counted_alloc(std::size_t n) {
-    void* p = std::malloc(n == 0 ? 1 : n);
-    if (!p) throw std::bad_alloc();
-    const std::size_t live = g_live += malloc_usable_size(p);
-    std::size_t peak = g_peak.load();
-    while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
-    }
-    return p;
-}
-void counted_free(void* p) {
-    if (!p) return;
-    g_live -= malloc_usable_size(p);
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted_alloc(n); }
-void* operator new[](std::size_t n) { return counted_alloc(n); }
-void operator delete(void* p) noexcept { counted_free(p); }
-void operator delete[](void* p) noexcept { counted_free(p); }
-void operator delete(void* p, std::size_t) noexcept { counted_free(p); }
-void operator delete[](void* p, std::size_t) noexcept { counted_free(p); }
-// Over-aligned requests are not expected; count them all the same.
-void* operator new(std::size_t n, std::align_val_t a) {
-    void* p = std::aligned_alloc(static_cast<std::size_t>(a), (n + static_cast<std::size_t>(a) - 1) &
-                                                                 ~(static_cast<std::size_t>(a) - 1));
-    if (!p) throw std::bad_alloc();
-    g_live += malloc_usable_size(p);
-    return p;
-}
-void operator delete(void* p, std::align_val_t) noexcept { counted_free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { counted_free(p); }
 
 namespace {
 
@@ -123,12 +83,12 @@ template <class F>
 Run measure(int repeats, F&& body) {
     Run run;
     for (int i = 0; i < repeats; ++i) {
-        const std::size_t before = g_live.load();
-        g_peak = before;
+        const std::size_t before = korvo::bench::live_heap_bytes();
+        korvo::bench::reset_heap_peak();
         const auto t0 = std::chrono::steady_clock::now();
         auto built = body();
         const double seconds = seconds_since(t0);
-        run.peak_extra = std::max(run.peak_extra, g_peak.load() - before);
+        run.peak_extra = std::max(run.peak_extra, korvo::bench::peak_heap_bytes() - before);
         if (i == 0) run.first_seconds = seconds;
         run.best_seconds = std::min(run.best_seconds, seconds);
         run.count = built.first;

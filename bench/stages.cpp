@@ -1,11 +1,15 @@
 // The conversion of one XSL-FO file split into its stages: reading, layout,
 // the PDF builder and writer, the SVG and the text writer. Prints each
-// stage's time and the process's resident and peak memory after it, so a
-// profile can be pinned on a stage. Usage: bench_stages FILE [pdf|svg|text|read]
+// stage's time, heap allocation calls and page faults during it, and the
+// process's resident and peak memory after it, so a profile can be pinned on
+// a stage. Usage: bench_stages FILE [pdf|svg|text|read]
 // (one output per process, so that the peak belongs to that conversion).
-// The last line is the release of the area tree and the tree.
+// The release of the area tree and the tree is the last stage; a total line
+// follows.
 #include <malloc.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "alloc_counter.hpp"
 #include "core/tree/reader.hpp"
 #include "layout/dispatch/layout.hpp"
 #include "render/pdf/builder.hpp"
@@ -42,29 +47,92 @@ long status_kb(std::string_view field) {
     return 0;
 }
 
-Clock::time_point mark;
+// Minor and major page faults of this process so far.
+std::size_t page_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::size_t>(usage.ru_minflt) + static_cast<std::size_t>(usage.ru_majflt);
+}
 
-void report(std::string_view stage, std::size_t count, std::string_view unit) {
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - mark).count();
+struct Counters {
+    Clock::time_point time;
+    std::size_t allocations = 0;
+    std::size_t faults = 0;
+
+    static Counters now() { return {Clock::now(), bench::allocation_calls(), page_faults()}; }
+};
+
+// What the stages cost, the printing between them left out.
+struct Totals {
+    double ms = 0;
+    std::size_t allocations = 0;
+    std::size_t faults = 0;
+};
+
+Counters mark;
+Totals totals;
+// The kernel refreshes the peak lazily, so a later reading can be lower.
+long peak_kb = 0;
+
+void append_right(std::string& line, std::string_view field, std::size_t width) {
+    if (field.size() < width) line.append(width - field.size(), ' ');
+    line += field;
+}
+
+std::string mib(long kb) {
+    std::string s;
+    append_fixed(s, static_cast<double>(kb) / 1024.0, 1);
+    return s;
+}
+
+void print_line(std::string_view stage, double ms, std::size_t allocations, std::size_t faults,
+                std::string_view rest) {
     std::string line(stage);
-    line.resize(14, ' ');
-    append_fixed(line, ms, 1);
-    line += " ms  rss ";
-    append_fixed(line, static_cast<double>(status_kb("VmRSS")) / 1024.0, 1);
-    line += " MiB  peak ";
-    append_fixed(line, static_cast<double>(status_kb("VmHWM")) / 1024.0, 1);
-    line += " MiB  malloc in use ";
-    const struct mallinfo2 m = mallinfo2();
-    append_fixed(line, static_cast<double>(m.uordblks) / 1048576.0, 1);
-    line += " + mapped ";
-    append_fixed(line, static_cast<double>(m.hblkhd) / 1048576.0, 1);
-    line += " MiB  ";
-    append_uint(line, count);
-    line += ' ';
-    line += unit;
+    line.resize(std::max<std::size_t>(line.size(), 11), ' ');
+    std::string num;
+    append_fixed(num, ms, 1);
+    append_right(line, num, 9);
+    line += " ms  allocs ";
+    num.clear();
+    append_uint(num, allocations);
+    append_right(line, num, 9);
+    line += "  faults ";
+    num.clear();
+    append_uint(num, faults);
+    append_right(line, num, 7);
+    line += "  ";
+    line += rest;
     line += '\n';
     std::fputs(line.c_str(), stdout);
-    mark = Clock::now();
+}
+
+void report(std::string_view stage, std::size_t count, std::string_view unit) {
+    const Counters end = Counters::now();
+    const double ms = std::chrono::duration<double, std::milli>(end.time - mark.time).count();
+    const std::size_t allocations = end.allocations - mark.allocations;
+    const std::size_t faults = end.faults - mark.faults;
+    totals.ms += ms;
+    totals.allocations += allocations;
+    totals.faults += faults;
+
+    const long rss_kb = status_kb("VmRSS");
+    peak_kb = std::max({peak_kb, rss_kb, status_kb("VmHWM")});
+    std::string rest = "rss " + mib(rss_kb) + " MiB  peak " + mib(peak_kb) + " MiB  malloc in use ";
+    const struct mallinfo2 m = mallinfo2();
+    append_fixed(rest, static_cast<double>(m.uordblks) / 1048576.0, 1);
+    rest += " + mapped ";
+    append_fixed(rest, static_cast<double>(m.hblkhd) / 1048576.0, 1);
+    rest += " MiB  ";
+    append_uint(rest, count);
+    rest += ' ';
+    rest += unit;
+    print_line(stage, ms, allocations, faults, rest);
+    mark = Counters::now();
+}
+
+void report_total() {
+    print_line("total", totals.ms, totals.allocations, totals.faults,
+               "peak " + mib(peak_kb) + " MiB");
 }
 
 int failed(const ConversionError& e) {
@@ -82,7 +150,11 @@ int main(int argc, char** argv) {
     const std::string_view format = argc > 2 ? argv[2] : "pdf";
     std::ifstream in(argv[1], std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    mark = Clock::now();
+    std::fputs(("allocs: calls of " + std::string(bench::counted_allocators()) +
+                "; faults: minor and major page faults; each during the stage\n")
+                   .c_str(),
+               stdout);
+    mark = Counters::now();
     report("input", text.size(), "bytes");
 
     auto tree = parse_fo_document(text);
@@ -92,6 +164,7 @@ int main(int argc, char** argv) {
     if (format == "read") {
         tree = FoTree{};
         report("release", 0, "");
+        report_total();
         return 0;
     }
 
@@ -120,5 +193,6 @@ int main(int argc, char** argv) {
     areas = AreaTree{};
     tree = FoTree{};
     report("release", count, "areas and nodes");
+    report_total();
     return 0;
 }

@@ -51,20 +51,23 @@ Result<std::string> convert_string(OutputFormat format, std::string_view fo_xml)
 }
 
 std::expected<void, FileConversionError> convert_file(std::string_view input_path,
-                                                      std::string_view output_path) {
-    auto input = read_utf8_file(input_path);
+                                                      std::string_view output_path,
+                                                      const InterruptHandler& on_interrupt) {
+    auto input = read_utf8_file(input_path, on_interrupt);
     if (!input) {
+        if (input.error().stopped) return std::unexpected(FileConversionError{file_error::Stopped{}});
         return std::unexpected(FileConversionError{
-            file_error::Read{failure_message("read", input_path, input.error())}});
+            file_error::Read{failure_message("read", input_path, input.error().text)}});
     }
     auto output = convert_string(output_format_for_path(output_path), *input);
     if (!output) {
         return std::unexpected(FileConversionError{file_error::Convert{std::move(output.error())}});
     }
-    auto written = write_file(output_path, *output);
+    auto written = write_file(output_path, *output, on_interrupt);
     if (!written) {
+        if (written.error().stopped) return std::unexpected(FileConversionError{file_error::Stopped{}});
         return std::unexpected(FileConversionError{
-            file_error::Write{failure_message("write", output_path, written.error())}});
+            file_error::Write{failure_message("write", output_path, written.error().text)}});
     }
     return {};
 }
@@ -79,17 +82,18 @@ PendingException to_runtime_error(ConversionError error) {
     return {PendingException::Kind::RuntimeError, fmt_conversion_error(error)};
 }
 
-PendingException to_pending_exception(FileConversionError error) {
+std::optional<PendingException> to_pending_exception(FileConversionError error) {
     struct Visitor {
-        PendingException operator()(file_error::Read& e) const {
-            return {PendingException::Kind::OSError, std::move(e.message)};
+        std::optional<PendingException> operator()(file_error::Read& e) const {
+            return PendingException{PendingException::Kind::OSError, std::move(e.message)};
         }
-        PendingException operator()(file_error::Convert& e) const {
+        std::optional<PendingException> operator()(file_error::Convert& e) const {
             return to_runtime_error(std::move(e.error));
         }
-        PendingException operator()(file_error::Write& e) const {
-            return {PendingException::Kind::OSError, std::move(e.message)};
+        std::optional<PendingException> operator()(file_error::Write& e) const {
+            return PendingException{PendingException::Kind::OSError, std::move(e.message)};
         }
+        std::optional<PendingException> operator()(file_error::Stopped&) const { return std::nullopt; }
     };
     return std::visit(Visitor{}, error.value);
 }

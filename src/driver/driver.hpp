@@ -9,6 +9,7 @@
 #include <string_view>
 #include <variant>
 
+#include "driver/file_io.hpp"
 #include "types/error.hpp"
 
 namespace korvo {
@@ -30,18 +31,23 @@ struct Read { std::string message; };
 struct Convert { ConversionError error; };
 // The whole message, "Failed to write {}: {}".
 struct Write { std::string message; };
+// The interrupt handler stopped a blocking open, read or write; the host
+// holds its own error.
+struct Stopped {};
 }  // namespace file_error
 
 struct FileConversionError {
-    std::variant<file_error::Read, file_error::Convert, file_error::Write> value;
+    std::variant<file_error::Read, file_error::Convert, file_error::Write, file_error::Stopped> value;
 };
 
-// Reads `input_path` whole (UTF-8), converts it to the format that
-// `output_path` names and writes the output. Nothing is opened for writing
-// before the whole output exists, so a failed read or conversion leaves the
-// output file untouched.
+// Reads `input_path` whole (UTF-8, at most kMaxInputFileBytes), converts it to
+// the format that `output_path` names and writes the output. Nothing is opened
+// for writing before the whole output exists, so a failed or stopped read or a
+// failed conversion leaves the output file untouched. `on_interrupt` decides
+// whether an open, read or write that a signal interrupted goes on.
 std::expected<void, FileConversionError> convert_file(std::string_view input_path,
-                                                      std::string_view output_path);
+                                                      std::string_view output_path,
+                                                      const InterruptHandler& on_interrupt = {});
 
 struct ValidationOutcome {
     bool valid = false;
@@ -64,7 +70,8 @@ struct PendingException {
 // The only way a conversion failure reaches the host: RuntimeError with the
 // error's display text.
 PendingException to_runtime_error(ConversionError error);
-// Read and Write failures become OSError, a Convert failure its RuntimeError.
-PendingException to_pending_exception(FileConversionError error);
+// Read and Write failures become OSError, a Convert failure its RuntimeError;
+// a stopped call none, the host raising its own error.
+std::optional<PendingException> to_pending_exception(FileConversionError error);
 
 }  // namespace korvo

@@ -11,6 +11,40 @@ PyObject* new_str(std::string_view text) {
     return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
 }
 
+// Runs the interpreter's pending signal handlers when a signal interrupted a
+// blocking open, read or write of convert_file (a FIFO without a writer waits
+// for ever), as the interpreter's own I/O does; a handler that raised, as on
+// Ctrl-C, stops the call with its exception.
+class SignalHandlers {
+public:
+    InterruptHandler handler() { return {run, this}; }
+
+private:
+    static bool run(void* self) { return static_cast<SignalHandlers*>(self)->run(); }
+
+    bool run() {
+        if (PyErr_CheckSignals() != 0) return false;
+#ifdef PYPY_VERSION
+        // PyPy's PyErr_CheckSignals runs handlers only the first time within
+        // one call from Python; later signals wait for its bytecode loop,
+        // which running an empty piece of code enters.
+        if (!nothing_) {
+            nothing_ = Ref(Py_CompileString("pass", "<signals>", Py_file_input));
+            globals_ = Ref(PyDict_New());
+            if (!nothing_ || !globals_) return false;
+        }
+        return static_cast<bool>(Ref(PyEval_EvalCode(nothing_.get(), globals_.get(), globals_.get())));
+#else
+        return true;
+#endif
+    }
+
+#ifdef PYPY_VERSION
+    Ref nothing_;
+    Ref globals_;
+#endif
+};
+
 // Error texts are shown, not processed: a stray byte must not turn a verdict
 // into a decoding error.
 PyObject* new_message_str(std::string_view text) {
@@ -42,9 +76,11 @@ PyObject* call_convert_file(const Signature& signature, PyObject* args, PyObject
     if (!input_path) return nullptr;
     auto output_path = utf8_argument(bound[1], signature.parameters[1]);
     if (!output_path) return nullptr;
-    auto converted = convert_file(*input_path, *output_path);
+    SignalHandlers signal_handlers;
+    auto converted = convert_file(*input_path, *output_path, signal_handlers.handler());
     if (!converted) {
-        raise_pending(to_pending_exception(std::move(converted.error())));
+        // A stopped call leaves the signal handler's exception as it is.
+        if (auto pending = to_pending_exception(std::move(converted.error()))) raise_pending(*pending);
         return nullptr;
     }
     Py_RETURN_NONE;

@@ -15,6 +15,7 @@
 
 #include "driver/driver.hpp"
 #include "driver/file_io.hpp"
+#include "support/temp_folder.hpp"
 
 namespace korvo {
 namespace {
@@ -74,27 +75,8 @@ TEST(OutputFormatForPath, ExtensionOfTheLastComponent) {
     }
 }
 
-// A private folder for one test, removed with everything in it.
-class FileConversion : public ::testing::Test {
+class FileConversion : public test::TempFolder {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvo-driver-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string path(std::string_view name) const { return (dir_ / name).string(); }
-
-    static void write(const std::string& file, std::string_view content) {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        ASSERT_TRUE(out.good());
-    }
-    static std::string read(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     static bool exists(const std::string& file) { return std::filesystem::exists(file); }
 
     // The message of a Read or Write failure; fails the test for anything else.
@@ -110,8 +92,6 @@ protected:
         }
         return std::get<Variant>(result.error().value).message;
     }
-
-    std::filesystem::path dir_;
 };
 
 TEST_F(FileConversion, WritesTheSequenceThatTheExtensionSelects) {
@@ -318,6 +298,8 @@ TEST(PendingExceptions, KindAndMessage) {
               (PendingException{Kind::OSError, "Failed to write a: b"}));
     EXPECT_EQ(to_pending_exception({file_error::Convert{ConversionError::other("Unknown image format")}}),
               (PendingException{Kind::RuntimeError, "Unknown image format"}));
+    // The host raises its own signal handler's error.
+    EXPECT_EQ(to_pending_exception({file_error::Stopped{}}), std::nullopt);
 }
 
 TEST(ConversionSequences, PdfIsAPdfFile) {

@@ -1,7 +1,10 @@
 """Imports the module under test from the build folder in KORVO_MODULE_DIR,
 and the documents the tests share."""
 import os
+import shutil
 import sys
+import tempfile
+import unittest
 
 _folder = os.environ.get("KORVO_MODULE_DIR")
 if not _folder:
@@ -43,3 +46,23 @@ USAGE = (
     'converter.convert_file("input.fo", "output.pdf")\n'
     "```"
 )
+
+
+class TempFolderCase(unittest.TestCase):
+    """A private folder for each test, removed with everything in it."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="korvo-python-")
+        self.addCleanup(shutil.rmtree, self.dir)
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def write(self, name, content):
+        with open(self.path(name), "wb") as f:
+            f.write(content)
+        return self.path(name)
+
+    def read(self, path):
+        with open(path, "rb") as f:
+            return f.read()

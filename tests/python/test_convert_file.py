@@ -1,31 +1,21 @@
-"""convert_file: format by extension, and the read and write failures."""
+"""convert_file: format by extension, the read and write failures, and the
+calls that a signal stops or that the input size limit ends."""
+import collections
+import json
 import os
-import shutil
-import tempfile
+import signal
+import stat
+import subprocess
+import sys
+import time
 import unittest
 
-from korvo_testing import DOCUMENT, NO_FORMATTING_OBJECTS, UNREADABLE, korvo
+from korvo_testing import DOCUMENT, NO_FORMATTING_OBJECTS, UNREADABLE, TempFolderCase, korvo
 
 converter = korvo.KorvoConverter()
 
 
-class ConvertFile(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="korvo-python-")
-        self.addCleanup(shutil.rmtree, self.dir)
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
-    def write(self, name, content):
-        with open(self.path(name), "wb") as f:
-            f.write(content)
-        return self.path(name)
-
-    def read(self, path):
-        with open(path, "rb") as f:
-            return f.read()
-
+class ConvertFile(TempFolderCase):
     def test_format_by_extension(self):
         source = self.write("in.fo", DOCUMENT.encode("utf-8"))
         pdf = converter.convert_to_pdf(DOCUMENT)
@@ -114,6 +104,102 @@ class ConvertFile(unittest.TestCase):
             converter.convert_file(missing, target)
         self.assertEqual(str(caught.exception),
                          "Failed to read %s: No such file or directory (os error 2)" % missing)
+
+
+CHILD = os.path.join(os.path.dirname(os.path.abspath(__file__)), "convert_file_child.py")
+# The largest input that is read, in bytes.
+INPUT_LIMIT = 2**31 - 1
+# A call that has not ended by then never will.
+HANG = 300
+TOO_LARGE = "File too large (os error 27)"
+
+# One call in a child process: its input and output (None: an existing file
+# "old output"), how it is stopped, the exception's type name and text it ends
+# with (None and "" for none), bounds of the seconds it takes and of the
+# child's peak memory, and the output's content afterwards (None: a FIFO).
+Case = collections.namedtuple(
+    "Case", "name source target stop kind message seconds peak_mib after",
+    defaults=(None, "none", "OSError", "", 10, None, b"old output"))
+
+
+class CallsThatMustEnd(TempFolderCase):
+    """Inputs and outputs that would block for ever or be read without end.
+    Each call runs in a child process (convert_file_child.py), which a call
+    that hangs cannot take down with it."""
+
+    def fifo(self, name):
+        os.mkfifo(self.path(name))
+        return self.path(name)
+
+    @staticmethod
+    def wait_until_asleep(pid):
+        # The child sleeps only in the call's blocking open.
+        deadline = time.monotonic() + HANG
+        while time.monotonic() < deadline:
+            with open("/proc/%d/stat" % pid) as f:
+                if f.read().rsplit(")", 1)[1].split()[0] == "S":
+                    return
+            time.sleep(0.01)
+
+    def convert_in_child(self, source, target, stop):
+        # Unbuffered, so that reading the first line takes nothing after it.
+        child = subprocess.Popen([sys.executable, CHILD, source, target, stop], bufsize=0,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            self.assertEqual(child.stdout.readline(), b"ready\n")
+            if stop == "interrupt":
+                self.wait_until_asleep(child.pid)
+                child.send_signal(signal.SIGINT)
+            out, err = child.communicate(timeout=HANG)
+        except subprocess.TimeoutExpired:
+            child.kill()
+            child.communicate()
+            self.fail("convert_file(%r, %r) did not end" % (source, target))
+        self.assertEqual(child.returncode, 0, err.decode("utf-8", "replace"))
+        return json.loads(out.decode("utf-8"))
+
+    def test_stopped_and_refused_calls(self):
+        source = self.write("in.fo", DOCUMENT.encode("utf-8"))
+        empty = self.write("empty.fo", b"")
+        os.mkdir(self.path("folder.fo"))
+        # Larger than the limit without taking disk space: refused from its size.
+        sparse = self.path("sparse.fo")
+        with open(sparse, "wb") as f:
+            f.truncate(INPUT_LIMIT + 1)
+        old = b"old output"
+        cases = [
+            Case("input FIFO without a writer, a signal handler raises", self.fifo("in.fifo"),
+                 stop="alarm", kind="Alarm", message="alarm 3"),
+            Case("input FIFO without a writer, Ctrl-C", self.path("in.fifo"),
+                 stop="interrupt", kind="KeyboardInterrupt", message=""),
+            Case("output FIFO without a reader, a signal handler raises", source, self.fifo("out.fifo.pdf"),
+                 stop="alarm", kind="Alarm", message="alarm 3", after=None),
+            # Read up to the limit, held in memory once.
+            Case("endless device", "/dev/zero", message="Failed to read /dev/zero: " + TOO_LARGE,
+                 seconds=HANG / 2, peak_mib=3 * 1024),
+            # Nothing of it is read.
+            Case("regular file past the limit", sparse, message="Failed to read %s: %s" % (sparse, TOO_LARGE),
+                 peak_mib=512),
+            Case("directory", self.path("folder.fo"),
+                 message="Failed to read %s: Is a directory (os error 21)" % self.path("folder.fo")),
+            # A document without formatting objects: a PDF without pages.
+            Case("empty file", empty, kind=None, message="", after=converter.convert_to_pdf("")),
+            Case("missing file", self.path("missing.fo"),
+                 message="Failed to read %s: No such file or directory (os error 2)" % self.path("missing.fo")),
+        ]
+        for case in cases:
+            with self.subTest(case.name):
+                target = case.target or self.write("old.pdf", old)
+                outcome = self.convert_in_child(case.source, target, case.stop)
+                self.assertEqual((outcome["type"], outcome["message"]), (case.kind, case.message))
+                self.assertLess(outcome["seconds"], case.seconds)
+                if case.peak_mib is not None:
+                    self.assertLess(outcome["peak_kib"], case.peak_mib * 1024)
+                if case.after is None:
+                    self.assertTrue(stat.S_ISFIFO(os.stat(target).st_mode))
+                else:
+                    self.assertEqual(self.read(target), case.after)
+        self.assertEqual(self.read(source), DOCUMENT.encode("utf-8"))
 
 
 if __name__ == "__main__":

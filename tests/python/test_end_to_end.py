@@ -3,10 +3,9 @@ pdftotext for PDF, xmllint and rsvg-convert for SVG."""
 import os
 import shutil
 import subprocess
-import tempfile
 import unittest
 
-from korvo_testing import DOCUMENT, NO_FORMATTING_OBJECTS, korvo
+from korvo_testing import DOCUMENT, NO_FORMATTING_OBJECTS, TempFolderCase, korvo
 
 converter = korvo.KorvoConverter()
 
@@ -53,14 +52,7 @@ def run(*command):
     return subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
 
 
-class EndToEndDocuments(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="korvo-e2e-")
-        self.addCleanup(shutil.rmtree, self.dir)
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
+class EndToEndDocuments(TempFolderCase):
     def check_pdf(self, pdf, texts):
         require("qpdf")
         require("pdftotext")

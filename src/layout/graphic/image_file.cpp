@@ -8,22 +8,10 @@
 #include <cerrno>
 #include <string>
 
+#include "core/io/file_descriptor.hpp"
+
 namespace korvo {
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::unexpected<ImageFileError> failure(ImageFileError::Reason reason, int os_error = 0) {
     return std::unexpected(ImageFileError{reason, os_error});
