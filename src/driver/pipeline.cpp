@@ -4,16 +4,16 @@
 #include "layout/dispatch/layout.hpp"
 #include "layout/engine/layout_engine.hpp"
 #include "render/pdf/builder.hpp"
-#include "render/pdf/writer.hpp"
 #include "render/svg/svg_writer.hpp"
 #include "render/text/text_writer.hpp"
 
 namespace korvo {
 
 // Each stage's input is released as soon as the next stage has all it
-// needs: the tree once the areas exist, the areas once the PDF document
-// does. The later stages then fill memory that the earlier ones had
-// already touched instead of fresh memory, and the peak stays lower.
+// needs: the tree once the areas exist. The later stages then fill memory
+// that the earlier ones had already touched instead of fresh memory, and the
+// peak stays lower. The PDF pages are drawn as the file is written, so that
+// their contents are not held twice.
 Result<std::string> run_pdf(std::string_view fo_xml) {
     Result<AreaTree> areas;
     {
@@ -23,11 +23,7 @@ Result<std::string> run_pdf(std::string_view fo_xml) {
         areas = layout(engine, *tree);
     }
     if (!areas) return fail(std::move(areas.error()));
-    const PdfRenderConfig config{{}, 595276, 841890};
-    Result<PdfDocument> doc = build_pdf_document(*areas, config);
-    *areas = AreaTree{};
-    if (!doc) return fail(std::move(doc.error()));
-    return write_pdf(*doc);
+    return render_pdf(*areas);
 }
 
 Result<std::string> run_svg(std::string_view fo_xml) { return fo_to_svg(fo_xml); }

@@ -38,6 +38,7 @@ Result<void> walk_area_descendants(const AreaTree& tree, AreaId parent, Length o
         typename Painter::Saved before;
     };
     std::vector<Frame> stack;
+    stack.reserve(32);  // pages nest a few levels deep
     stack.push_back({tree[parent].first_child, origin_x, origin_y, false, {}});
     std::size_t visits = 0;
     while (!stack.empty()) {

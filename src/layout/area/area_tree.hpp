@@ -202,6 +202,10 @@ public:
         return {AreaContent::Kind::Text, held.data(), held.size()};
     }
     AreaContent image_content(std::vector<std::uint8_t> bytes);
+    // Bytes held by the texts of all areas.
+    std::size_t text_bytes() const { return texts_.size(); }
+    // Room for about `bytes` of texts to come (see TextStore::reserve).
+    void reserve_texts(std::size_t bytes) { texts_.reserve(bytes); }
 
 private:
     InternTable<Traits, TraitsHash> styles_;

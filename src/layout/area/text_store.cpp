@@ -12,7 +12,7 @@ constexpr std::size_t kLargestStep = std::size_t{16} << 20;
 
 }  // namespace
 
-char* TextStore::reserve(std::size_t bytes) {
+char* TextStore::room(std::size_t bytes) {
     if (!chunks_.empty()) {
         Chunk& last = chunks_.back();
         if (last.capacity - last.used >= bytes) {
@@ -37,9 +37,18 @@ char* TextStore::reserve(std::size_t bytes) {
     return chunks_.back().data.get();
 }
 
+void TextStore::reserve(std::size_t bytes) {
+    if (bytes == 0) return;
+    if (!chunks_.empty() && chunks_.back().capacity - chunks_.back().used >= bytes) return;
+    Chunk chunk;
+    chunk.data.reset(new char[bytes]);
+    chunk.capacity = bytes;
+    chunks_.push_back(std::move(chunk));
+}
+
 std::string_view TextStore::add(std::string_view text) {
     if (text.empty()) return {};
-    char* at = reserve(text.size());
+    char* at = room(text.size());
     std::memcpy(at, text.data(), text.size());
     held_ += text.size();
     return {at, text.size()};
@@ -47,7 +56,7 @@ std::string_view TextStore::add(std::string_view text) {
 
 std::string_view TextStore::add_repeated(std::size_t count, char c) {
     if (count == 0) return {};
-    char* at = reserve(count);
+    char* at = room(count);
     std::memset(at, c, count);
     held_ += count;
     return {at, count};

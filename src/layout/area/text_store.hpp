@@ -24,6 +24,10 @@ public:
     std::string_view add(std::string_view text);
     // `count` copies of `c`.
     std::string_view add_repeated(std::size_t count, char c);
+    // Room for about `bytes` more in one chunk, for a caller that knows how
+    // much text is coming: a large chunk is bulk memory, made present as it
+    // fills, where many small ones would each be faulted in page by page.
+    void reserve(std::size_t bytes);
 
     // Bytes held by texts.
     std::size_t size() const { return held_; }
@@ -35,7 +39,7 @@ private:
         std::size_t used = 0;
     };
     // Room for `bytes` more, in the current chunk or a new one.
-    char* reserve(std::size_t bytes);
+    char* room(std::size_t bytes);
 
     std::vector<Chunk> chunks_;
     std::size_t held_ = 0;

@@ -33,9 +33,7 @@ Result<std::optional<AreaId>> loose_flow(const LayoutEngine& engine, BuildContex
     area.y = kInch;
     area.width = length_sub(engine.page_width, 2 * kInch);
     area.height = length_sub(engine.page_height, 2 * kInch);
-    Traits traits;
-    traits.color = read_color(fo::properties(ctx.tree, node), PropertyId::Color);
-    area.style = ctx.areas.intern(traits);
+    area.style = ctx.styles.colors_of(ctx.areas, fo::properties(ctx.tree, node), StyleMemo::Colors::Color);
     const Length width = area.width;
     const Length height = area.height;
     auto region = attach(ctx.areas, parent, area);
@@ -129,6 +127,16 @@ Result<AreaTree> layout(const LayoutEngine& engine, const FoTree& tree) {
     // spares the arena its growth. Untouched capacity costs address space
     // only.
     areas.areas.reserve(tree.nodes.size());
+    // The areas' texts are the text runs and a few digits or dots for other
+    // elements (page numbers, citations, leaders); a larger guess costs
+    // address space only.
+    std::size_t text_bytes = 0;
+    for (const FoNode& node : tree.nodes) {
+        text_bytes += node.data.kind == ElementKind::Text ? node.data.text().size() : 8;
+    }
+    areas.reserve_texts(text_bytes);
+    // Every element id is registered once its area exists.
+    registry.ids.reserve(tree.ids.size());
     if (!tree.nodes.empty()) {
         auto r = build_areas(engine, tree, 0, areas, std::nullopt, registry, markers, &styles);
         if (!r) return fail(std::move(r.error()));

@@ -64,14 +64,12 @@ Result<AreaId> layout_flow(const FoTree& tree, NodeId flow, AreaTree& areas, Are
     area.y = body.y;
     area.width = body.width;
     area.height = body.height;
-    Traits traits;
-    traits.color = read_color(fo::properties(tree, flow), PropertyId::Color);
-    area.style = areas.intern(traits);
+    std::optional<StyleMemo> own;
+    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
+    area.style = ctx.styles.colors_of(areas, fo::properties(tree, flow), StyleMemo::Colors::Color);
     auto region = push_child_area(areas, page, area);
     if (!region) return region;
 
-    std::optional<StyleMemo> own;
-    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
     if (auto r = layout_flow_content(ctx, flow, *region, body.width, body.height); !r) return fail(std::move(r.error()));
     return *region;
 }

@@ -10,8 +10,16 @@ std::uint32_t tag_of(std::uint64_t hash) { return static_cast<std::uint32_t>(has
 
 }  // namespace
 
-void IdIndex::grow() {
-    std::vector<Slot> bigger(slots_.empty() ? 64 : 2 * slots_.size());
+void IdIndex::reserve(std::size_t count) {
+    std::size_t slots = slots_.empty() ? 64 : slots_.size();
+    while (4 * count > 3 * slots) slots *= 2;
+    if (slots > slots_.size()) rebuild(slots);
+}
+
+void IdIndex::grow() { rebuild(slots_.empty() ? 64 : 2 * slots_.size()); }
+
+void IdIndex::rebuild(std::size_t slot_count) {
+    std::vector<Slot> bigger(slot_count);
     const std::size_t mask = bigger.size() - 1;
     for (const Slot& s : slots_) {
         if (s.tag == 0) continue;

@@ -31,6 +31,8 @@ public:
     void set(std::string_view id, Entry entry);
     const Entry* find(std::string_view id) const;
     std::size_t size() const { return count_; }
+    // Room for `count` ids without growing.
+    void reserve(std::size_t count);
     bool empty() const { return count_ == 0; }
 
 private:
@@ -40,6 +42,7 @@ private:
         std::uint32_t tag = 0;  // 0: free; otherwise from the id's hash
     };
     void grow();
+    void rebuild(std::size_t slot_count);
 
     std::vector<Slot> slots_;
     std::size_t count_ = 0;

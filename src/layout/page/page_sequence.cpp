@@ -32,12 +32,14 @@ Result<AreaId> layout_page_sequence(const LayoutEngine& engine, const FoTree& tr
     const PageGeometry g = resolve_page_master(engine.page_width, engine.page_height, tree,
                                                seq ? std::string_view(seq->master_reference) : std::string_view());
 
+    // One memo for the page and its regions, so that what they share is read once.
+    std::optional<StyleMemo> own;
+    StyleMemo* memo = styles ? styles : &own.emplace();
+
     Area page_area(AreaType::Page);
     page_area.width = g.page_width;
     page_area.height = g.page_height;
-    Traits traits;
-    traits.background_color = read_color(fo::properties(tree, node), PropertyId::BackgroundColor);
-    page_area.style = areas.intern(traits);
+    page_area.style = memo->colors_of(areas, fo::properties(tree, node), StyleMemo::Colors::Background);
     const AreaId page = push_area(areas, page_area);
     if (const std::string* id = fo::id_of(tree, node)) register_id(registry, *id, page);
 
@@ -59,9 +61,6 @@ Result<AreaId> layout_page_sequence(const LayoutEngine& engine, const FoTree& tr
     const std::array<Rect, kEdgeCount> rects{g.before, g.after, g.start, g.end};
     const std::array<AreaType, kEdgeCount> kinds{AreaType::RegionBefore, AreaType::RegionAfter, AreaType::RegionStart,
                                                  AreaType::RegionEnd};
-    // One memo for the page's regions, so that what they share is read once.
-    std::optional<StyleMemo> own;
-    StyleMemo* memo = styles ? styles : &own.emplace();
     for (int e = 0; e < kEdgeCount; ++e) {
         if (!edges[e]) continue;
         auto r = layout_static_content(tree, *edges[e], areas, page, rects[e], kinds[e], registry, markers, memo);

@@ -19,15 +19,12 @@ Result<std::optional<AreaId>> layout_static_content(const FoTree& tree, NodeId n
     area.y = region.y;
     area.width = region.width;
     area.height = region.height;
-    Traits traits;
-    traits.color = read_color(props, PropertyId::Color);
-    traits.background_color = read_color(props, PropertyId::BackgroundColor);
-    area.style = areas.intern(traits);
+    std::optional<StyleMemo> own;
+    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
+    area.style = ctx.styles.colors_of(areas, props, StyleMemo::Colors::Both);
     auto region_area = push_child_area(areas, page, area);
     if (!region_area) return fail(std::move(region_area.error()));
 
-    std::optional<StyleMemo> own;
-    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
     Length y = 0;
     for (auto c = fo::first_child(tree, node); c; c = fo::next_sibling(tree, *c)) {
         if (fo::kind(tree, *c) == ElementKind::RetrieveMarker) {

@@ -160,6 +160,18 @@ void StyleMemo::remember_block_setup(Situation s, const BlockSetup& setup) {
     setups_.push_back(setup);
 }
 
+StyleId StyleMemo::colors_of(AreaTree& areas, const PropertyList* list, Colors which) {
+    const std::uint64_t key = (std::uint64_t{situation_of(list)} << 2) | static_cast<std::uint8_t>(which);
+    if (auto it = colors_.find(key); it != colors_.end()) return it->second;
+    const Traits& own = areas.style(style_of(areas, list));
+    Traits t;
+    if (which != Colors::Background) t.color = own.color;
+    if (which != Colors::Color) t.background_color = own.background_color;
+    const StyleId id = areas.intern(t);
+    colors_.emplace(key, id);
+    return id;
+}
+
 StyleId StyleMemo::with_text_align(AreaTree& areas, StyleId style, TextAlign align) {
     if (areas.style(style).text_align == align) return style;
     const DerivedKey key{style, (std::uint64_t{1} << 40) | code_of(align)};

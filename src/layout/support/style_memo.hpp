@@ -46,6 +46,11 @@ public:
     StyleId with_text_align(AreaTree& areas, StyleId style, TextAlign align);
     StyleId with_color(AreaTree& areas, StyleId style, std::optional<Color> color);
 
+    // The unset traits with only the element's colour, background colour or
+    // both: what pages and regions carry.
+    enum class Colors : std::uint8_t { Color = 1, Background = 2, Both = 3 };
+    StyleId colors_of(AreaTree& areas, const PropertyList* list, Colors which);
+
     FontSizeMemo& font_sizes() { return font_sizes_; }
 
 private:
@@ -93,6 +98,7 @@ private:
         }
     };
     std::unordered_map<DerivedKey, StyleId, DerivedHash> derived_;
+    std::unordered_map<std::uint64_t, StyleId> colors_;  // by situation and which
     FontSizeMemo font_sizes_;
 };
 

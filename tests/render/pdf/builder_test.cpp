@@ -11,6 +11,7 @@
 #include "image_fixture.hpp"
 #include "render/pdf/builder.hpp"
 #include "render/pdf/image_objects.hpp"
+#include "render/pdf/writer.hpp"
 #include "render/pdf/zlib_stream.hpp"
 #include "support/png_fixture.hpp"
 
@@ -247,6 +248,35 @@ TEST(PdfBuilder, PageFailureEndsTheBuild) {
     auto doc = build_pdf_document(b.tree(), PdfRenderConfig{});
     ASSERT_FALSE(doc.has_value());
     EXPECT_EQ(message_of(doc.error()), "Area links do not form a tree");
+}
+
+TEST(PdfBuilder, RenderingDrawsPagesWhileWritingWithTheSameBytes) {
+    AreaTreeBuilder b;
+    Traits faded;
+    faded.opacity = 0.5;
+    faded.background_color = Color{255, 0, 0, 255};
+    Traits linked;
+    linked.link_destination = "http://example.com";
+    const AreaId first = b.page();
+    b.add(first, AreaType::Block, 72000, 72000, 450000, 12000, faded);
+    b.add(first, AreaType::Text, 72000, 90000, 450000, 12000, linked, test::NewContent::text("to (the) web"));
+    b.add(std::nullopt, AreaType::Image, 0, 0, 1000, 1000, {}, test::NewContent::image(test::make_flat_jpeg(3)));
+    const AreaId second = b.page(612000, 792000);
+    b.add(second, AreaType::Text, 0, 0, 10000, 10000, linked, test::NewContent::text("second"));
+    auto doc = build_pdf_document(b.tree(), PdfRenderConfig{});
+    ASSERT_TRUE(doc.has_value());
+    auto written = write_pdf(*doc);
+    ASSERT_TRUE(written.has_value());
+    auto rendered = render_pdf(b.tree());
+    ASSERT_TRUE(rendered.has_value());
+    EXPECT_EQ(*rendered, *written);
+
+    // A page that cannot be drawn fails the rendering as it fails the build.
+    const AreaId a = b.add(second, AreaType::Block, 0, 0, 1000, 1000);
+    b[a].next_sibling = a;
+    auto refused = render_pdf(b.tree());
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(message_of(refused.error()), "Area links do not form a tree");
 }
 
 TEST(PdfImageSamples, AlphaStripping) {
