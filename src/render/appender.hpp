@@ -35,6 +35,16 @@ public:
         at_ += text.size();
         return *this;
     }
+    // A string literal: its length is known here, so the copy is a move or
+    // two rather than a call. Other character arrays go as string views.
+    template <std::size_t N>
+    Appender& put(const char (&literal)[N]) {
+        constexpr std::size_t n = N - 1;
+        if (n > room()) flush();
+        std::memcpy(at_, literal, n);
+        at_ += n;
+        return *this;
+    }
     Appender& put(char c) {
         if (room() == 0) flush();
         *at_++ = c;

@@ -1,5 +1,7 @@
 #include "render/xml_escape.hpp"
 
+#include <array>
+
 #include "types/unicode.hpp"
 
 namespace korvo {
@@ -13,11 +15,17 @@ bool is_xml_char(char32_t c) {
 
 // ASCII that stands for itself: printable but for the five escaped
 // characters, and tab, line feed and carriage return.
-constexpr bool plain_ascii(unsigned char c) {
+constexpr bool is_plain_ascii(unsigned char c) {
     if (c >= 0x80) return false;
     if (c < 0x20) return c == 0x9 || c == 0xA || c == 0xD;
     return c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
 }
+
+constexpr auto kPlainAscii = [] {
+    std::array<bool, 256> table{};
+    for (unsigned c = 0; c < 256; ++c) table[c] = is_plain_ascii(static_cast<unsigned char>(c));
+    return table;
+}();
 
 }  // namespace
 
@@ -29,7 +37,7 @@ void escape_into(Out& out, std::string_view text) {
     while (pos < text.size()) {
         // A run of plain ASCII is copied whole.
         std::size_t end = pos;
-        while (end < text.size() && plain_ascii(static_cast<unsigned char>(text[end]))) ++end;
+        while (end < text.size() && kPlainAscii[static_cast<unsigned char>(text[end])]) ++end;
         out.append(text.substr(pos, end - pos));
         pos = end;
         if (pos == text.size()) break;

@@ -12,28 +12,42 @@ namespace {
 constexpr StyleMemo::Situation kNoList = 0;
 constexpr StyleMemo::Situation kTop = 1;
 
-void hash_value(HashMixer& m, const PropertyValue& v) {
+// One word for an entry whose value fits beside its id and kind, and the
+// text's hash for a string.
+void hash_entry(HashMixer& m, const PropertyList::Entry& e) {
     using K = PropertyValue::Kind;
-    m.add(static_cast<std::uint64_t>(v.kind()));
+    const PropertyValue& v = e.value;
+    const std::uint64_t head = static_cast<std::uint64_t>(e.id) | (static_cast<std::uint64_t>(v.kind()) << 16);
+    std::uint64_t payload = 0;
     switch (v.kind()) {
-        case K::Length: m.add(static_cast<std::uint32_t>(v.length())); break;
+        case K::Length: payload = static_cast<std::uint32_t>(v.length()); break;
         case K::Color: {
             const Color c = v.color();
-            m.add((std::uint64_t{c.r} << 24) | (std::uint64_t{c.g} << 16) | (std::uint64_t{c.b} << 8) | c.a);
+            payload = (std::uint64_t{c.r} << 24) | (std::uint64_t{c.g} << 16) | (std::uint64_t{c.b} << 8) | c.a;
             break;
         }
-        case K::Enum: m.add(v.enum_code()); break;
-        case K::String: m.add_bytes(v.text().data(), v.text().size()); break;
-        case K::Percentage: m.add(std::bit_cast<std::uint64_t>(v.percentage() + 0.0)); break;
-        case K::Integer: m.add(static_cast<std::uint32_t>(v.integer())); break;
-        case K::Number: m.add(std::bit_cast<std::uint64_t>(v.number() + 0.0)); break;
-        case K::Boolean: m.add(v.boolean() ? 1 : 0); break;
-        case K::RelativeFontSize: m.add(static_cast<std::uint64_t>(v.font_size_keyword())); break;
+        case K::Enum: payload = v.enum_code(); break;
+        case K::Integer: payload = static_cast<std::uint32_t>(v.integer()); break;
+        case K::Boolean: payload = v.boolean() ? 1 : 0; break;
+        case K::RelativeFontSize: payload = static_cast<std::uint64_t>(v.font_size_keyword()); break;
+        case K::String:
+            m.add(head);
+            m.add_bytes(v.text().data(), v.text().size());
+            return;
+        case K::Percentage:
+            m.add(head);
+            m.add(std::bit_cast<std::uint64_t>(v.percentage() + 0.0));
+            return;
+        case K::Number:
+            m.add(head);
+            m.add(std::bit_cast<std::uint64_t>(v.number() + 0.0));
+            return;
         default:
             // Gradients, lists, pairs and expressions: the kind alone; the
             // comparison decides.
             break;
     }
+    m.add(head | (payload << 24));
 }
 
 bool same_values(std::span<const PropertyList::Entry> a, std::span<const PropertyList::Entry> b) {
@@ -60,10 +74,7 @@ StyleMemo::Situation StyleMemo::intern(Situation above, const PropertyList& list
     const std::span<const PropertyList::Entry> values = list.specified_values();
     HashMixer m;
     m.add(above);
-    for (const PropertyList::Entry& e : values) {
-        m.add(static_cast<std::uint64_t>(e.id));
-        hash_value(m, e.value);
-    }
+    for (const PropertyList::Entry& e : values) hash_entry(m, e);
     const std::uint64_t h = m.value();
 
     if (2 * entries_.size() >= index_.size()) {

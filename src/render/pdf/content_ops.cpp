@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "render/appender.hpp"
 #include "render/pdf/syntax.hpp"
@@ -27,20 +28,29 @@ void append_unsigned_zero_fixed(std::string& out, double v, int decimals) {
 // The same text as append_content_fixed(millipoints_to_points(millipoints)).
 void append_number(std::string& out, Length millipoints) { append_thousandths_fixed(out, millipoints); }
 
-// A colour component, byte / 255 with three decimals; the 256 texts are made once.
-std::string_view component_text(std::uint8_t byte) {
-    static const std::array<std::string, 256> texts = [] {
-        std::array<std::string, 256> t;
-        for (std::size_t b = 0; b < t.size(); ++b) append_content_fixed(t[b], static_cast<double>(b) / 255.0);
+// "{r} {g} {b} {op}\n", each component byte / 255 with three decimals. The
+// components' texts are made once; a line is put together in place.
+void write_color(std::string& out, Color c, std::string_view op) {
+    static const std::array<std::array<char, 5>, 256> components = [] {
+        std::array<std::array<char, 5>, 256> t{};
+        for (std::size_t b = 0; b < t.size(); ++b) {
+            std::string text;
+            append_content_fixed(text, static_cast<double>(b) / 255.0);  // always five characters: "0.502"
+            std::copy_n(text.data(), 5, t[b].data());
+        }
         return t;
     }();
-    return texts[byte];
-}
-
-void write_color(std::string& out, Color c, std::string_view op) {
-    Appender line(out);
-    line.put(component_text(c.r)).put(' ').put(component_text(c.g)).put(' ').put(component_text(c.b)).put(' ');
-    line.put(op).put('\n');
+    char line[24];
+    char* at = line;
+    for (std::uint8_t byte : {c.r, c.g, c.b}) {
+        std::memcpy(at, components[byte].data(), 5);
+        at[5] = ' ';
+        at += 6;
+    }
+    std::memcpy(at, op.data(), op.size());
+    at += op.size();
+    *at++ = '\n';
+    out.append(line, static_cast<std::size_t>(at - line));
 }
 
 void append_point(std::string& out, double x, double y) {

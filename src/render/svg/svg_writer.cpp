@@ -25,16 +25,20 @@ void attr(Appender& out, std::string_view name, std::string_view value) {
     out.put(' ').put(name).put("=\"").put(value).put('"');
 }
 
-// The shortest form of v / 1000, straight from the whole millipoints.
-void attr_length(Appender& out, std::string_view name, Length v) {
-    out.put(' ').put(name).put("=\"").thousandths_display(v).put('"');
+// ` name="` followed by the shortest form of v / 1000, straight from the
+// whole millipoints, and `"`. The attribute's start comes whole.
+template <std::size_t N>
+void attr_length(Appender& out, const char (&start)[N], Length v) {
+    out.put(start).thousandths_display(v).put('"');
 }
 
-void attr_color(Appender& out, std::string_view name, Color c) {
+// ` name="#rrggbb"` from the attribute's start ` name="`.
+template <std::size_t N>
+void attr_color(Appender& out, const char (&start)[N], Color c) {
     static constexpr char kHex[] = "0123456789abcdef";
-    const char hex[7] = {'#', kHex[c.r >> 4], kHex[c.r & 15], kHex[c.g >> 4], kHex[c.g & 15], kHex[c.b >> 4],
-                         kHex[c.b & 15]};
-    out.put(' ').put(name).put("=\"").put(std::string_view(hex, 7)).put('"');
+    const char hex[8] = {'#', kHex[c.r >> 4], kHex[c.r & 15], kHex[c.g >> 4], kHex[c.g & 15], kHex[c.b >> 4],
+                         kHex[c.b & 15], '"'};
+    out.put(start).put(std::string_view(hex, 8));
 }
 
 void attr_opacity(Appender& out, std::optional<double> opacity) {
@@ -49,10 +53,10 @@ void add_clip(SvgPageWriter& page, Length ax, Length ay, const Area& c) {
     e.put("<g clip-path=\"url(#clip-").thousandths_display(ax).put('-').thousandths_display(ay);
     e.put(")\"><defs><clipPath id=\"clip-").thousandths_display(ax).put('-').thousandths_display(ay);
     e.put("\"><rect");
-    attr_length(e, "x", ax);
-    attr_length(e, "y", ay);
-    attr_length(e, "width", c.width);
-    attr_length(e, "height", c.height);
+    attr_length(e, " x=\"", ax);
+    attr_length(e, " y=\"", ay);
+    attr_length(e, " width=\"", c.width);
+    attr_length(e, " height=\"", c.height);
     e.put("/></clipPath></defs>");
     page.end();
 }
@@ -60,13 +64,13 @@ void add_clip(SvgPageWriter& page, Length ax, Length ay, const Area& c) {
 void add_background(SvgPageWriter& page, Length ax, Length ay, const Area& c, const Traits& t) {
     Appender& e = page.begin();
     e.put("<rect");
-    attr_length(e, "x", ax);
-    attr_length(e, "y", ay);
-    attr_length(e, "width", c.width);
-    attr_length(e, "height", c.height);
-    attr_color(e, "fill", *t.background_color);
+    attr_length(e, " x=\"", ax);
+    attr_length(e, " y=\"", ay);
+    attr_length(e, " width=\"", c.width);
+    attr_length(e, " height=\"", c.height);
+    attr_color(e, " fill=\"", *t.background_color);
     attr_opacity(e, t.opacity);
-    if (t.border_radii && t.border_radii->top_left > 0) attr_length(e, "rx", t.border_radii->top_left);
+    if (t.border_radii && t.border_radii->top_left > 0) attr_length(e, " rx=\"", t.border_radii->top_left);
     e.put(" />");
     page.end();
 }
@@ -80,12 +84,12 @@ void add_rule(SvgPageWriter& page, Length ax, Length ay, const Area& c, const Tr
     const Length y = length_add(length_add(ay, thickness / 2), length_sub(c.height, thickness) / 2);
     Appender& e = page.begin();
     e.put("<line");
-    attr_length(e, "x1", ax);
-    attr_length(e, "y1", y);
-    attr_length(e, "x2", length_add(ax, c.width));
-    attr_length(e, "y2", y);
-    attr_color(e, "stroke", color);
-    attr_length(e, "stroke-width", thickness);
+    attr_length(e, " x1=\"", ax);
+    attr_length(e, " y1=\"", y);
+    attr_length(e, " x2=\"", length_add(ax, c.width));
+    attr_length(e, " y2=\"", y);
+    attr_color(e, " stroke=\"", color);
+    attr_length(e, " stroke-width=\"", thickness);
     if (t.rule_style == "dashed") {
         attr(e, "stroke-dasharray", "5,5");
     } else if (t.rule_style == "dotted") {
@@ -103,10 +107,10 @@ void add_text(SvgPageWriter& page, Length ax, Length ay, const Area& c, const Tr
     if (color.a == 0) return;
     Appender& e = page.begin();
     e.put("<text");
-    attr_length(e, "x", ax);
-    attr_length(e, "y", length_add(ay, size));
-    attr_length(e, "font-size", size);
-    attr_color(e, "fill", color);
+    attr_length(e, " x=\"", ax);
+    attr_length(e, " y=\"", length_add(ay, size));
+    attr_length(e, " font-size=\"", size);
+    attr_color(e, " fill=\"", color);
     if (t.font_family && !t.font_family->empty()) {
         e.put(" font-family=\"");
         page.put_escaped(*t.font_family);
@@ -134,10 +138,10 @@ void add_text(SvgPageWriter& page, Length ax, Length ay, const Area& c, const Tr
 void add_image(SvgPageWriter& page, Length ax, Length ay, const Area& c, const std::string& href) {
     Appender& e = page.begin();
     e.put("<image");
-    attr_length(e, "x", ax);
-    attr_length(e, "y", ay);
-    attr_length(e, "width", c.width);
-    attr_length(e, "height", c.height);
+    attr_length(e, " x=\"", ax);
+    attr_length(e, " y=\"", ay);
+    attr_length(e, " width=\"", c.width);
+    attr_length(e, " height=\"", c.height);
     attr(e, "href", href);
     e.put(" />");
     page.end();
@@ -259,11 +263,11 @@ void write_svg_borders(SvgPageWriter& page, Length x, Length y, Length width, Le
         if (s.w <= 0 || s.style == BorderStyle::None || s.style == BorderStyle::Hidden || s.color.a == 0) continue;
         Appender& e = page.begin();
         e.put("<rect");
-        attr_length(e, "x", s.rx);
-        attr_length(e, "y", s.ry);
-        attr_length(e, "width", s.rw);
-        attr_length(e, "height", s.rh);
-        attr_color(e, "fill", s.color);
+        attr_length(e, " x=\"", s.rx);
+        attr_length(e, " y=\"", s.ry);
+        attr_length(e, " width=\"", s.rw);
+        attr_length(e, " height=\"", s.rh);
+        attr_color(e, " fill=\"", s.color);
         attr(e, "stroke", "none");
         attr_opacity(e, opacity);
         e.put(" />");
@@ -324,8 +328,8 @@ Result<std::string> render_svg(const AreaTree& tree) {
             head.put("<svg");
             attr(head, "xmlns", kSvgNamespace);
             attr(head, "xmlns:xlink", kXlinkNamespace);
-            attr_length(head, "width", page.width);
-            attr_length(head, "height", page.height);
+            attr_length(head, " width=\"", page.width);
+            attr_length(head, " height=\"", page.height);
             head.put(" viewBox=\"0 0 ").thousandths_display(page.width).put(' ').thousandths_display(page.height);
             head.put("\">\n");
             if (Result<void> r = write_svg_children(tree, id, writer, 0, 0, *hrefs); !r) return fail(std::move(r.error()));
