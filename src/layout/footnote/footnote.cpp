@@ -103,7 +103,8 @@ Result<void> place_footnotes(AreaTree& areas, AreaId page, const Rect& body) {
     separator.height = 1000;
     Traits rule;
     rule.border_widths = Sides<Length>{1000, 0, 0, 0};
-    rule.border_styles = Sides<BorderStyle>{BorderStyle::Solid, BorderStyle::None, BorderStyle::None, BorderStyle::None};
+    rule.border_styles =
+        Sides<BorderStyle>{BorderStyle::Solid, BorderStyle::None, BorderStyle::None, BorderStyle::None};
     const Color black{0, 0, 0, 255};
     rule.border_colors = Sides<Color>{black, black, black, black};
     separator.style = areas.intern(rule);

@@ -183,15 +183,20 @@ StyleId StyleMemo::colors_of(AreaTree& areas, const PropertyList* list, Colors w
     return id;
 }
 
-StyleId StyleMemo::with_text_align(AreaTree& areas, StyleId style, TextAlign align) {
-    if (areas.style(style).text_align == align) return style;
-    const DerivedKey key{style, (std::uint64_t{1} << 40) | code_of(align)};
+template <class Change>
+StyleId StyleMemo::derive(AreaTree& areas, StyleId style, std::uint64_t change_key, Change change) {
+    const DerivedKey key{style, change_key};
     if (auto it = derived_.find(key); it != derived_.end()) return it->second;
     Traits t = areas.style(style);
-    t.text_align = align;
+    change(t);
     const StyleId id = areas.intern(t);
     derived_.emplace(key, id);
     return id;
+}
+
+StyleId StyleMemo::with_text_align(AreaTree& areas, StyleId style, TextAlign align) {
+    if (areas.style(style).text_align == align) return style;
+    return derive(areas, style, (std::uint64_t{1} << 40) | code_of(align), [&](Traits& t) { t.text_align = align; });
 }
 
 StyleId StyleMemo::with_color(AreaTree& areas, StyleId style, std::optional<Color> color) {
@@ -201,13 +206,7 @@ StyleId StyleMemo::with_color(AreaTree& areas, StyleId style, std::optional<Colo
         change = (std::uint64_t{1} << 32) | (std::uint64_t{color->r} << 24) | (std::uint64_t{color->g} << 16) |
                  (std::uint64_t{color->b} << 8) | color->a;
     }
-    const DerivedKey key{style, change};
-    if (auto it = derived_.find(key); it != derived_.end()) return it->second;
-    Traits t = areas.style(style);
-    t.color = color;
-    const StyleId id = areas.intern(t);
-    derived_.emplace(key, id);
-    return id;
+    return derive(areas, style, change, [&](Traits& t) { t.color = color; });
 }
 
 }  // namespace korvo

@@ -64,6 +64,9 @@ private:
         std::uint32_t setup = kNotYet;  // into setups_
     };
 
+    // `style` with `change` applied, interned once per style and key.
+    template <class Change>
+    StyleId derive(AreaTree& areas, StyleId style, std::uint64_t change_key, Change change);
     // The situation of `list` given the situation of the list above it.
     Situation intern(Situation above, const PropertyList& list);
     // Lists that have been asked for as parents, to their situations: an

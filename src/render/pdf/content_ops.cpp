@@ -70,6 +70,25 @@ bool side_drawn(Length width, BorderStyle style, Color color) {
     return width > 0 && style != BorderStyle::None && style != BorderStyle::Hidden && color.a != 0;
 }
 
+// "{x} {y} {w} {h}", three decimals each.
+Appender& put_box(Appender& out, const PdfBox& box) {
+    out.thousandths_fixed(box.x).put(' ').thousandths_fixed(box.y).put(' ');
+    return out.thousandths_fixed(box.w).put(' ').thousandths_fixed(box.h);
+}
+
+// "[{e} {e} ...] {phase} d\n" with the numbers in the given form.
+void write_dash_pattern_as(std::string& out, std::span<const double> elements, double phase,
+                           void (*number)(std::string&, double)) {
+    out += '[';
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (i > 0) out += ' ';
+        number(out, elements[i]);
+    }
+    out += "] ";
+    number(out, phase);
+    out += " d\n";
+}
+
 // The dash patterns, in points: borders and leader rules use the same two.
 constexpr std::array<double, 2> kDashed{6.0, 3.0};
 constexpr std::array<double, 2> kDotted{1.0, 2.0};
@@ -102,16 +121,7 @@ const std::string& rule_dash_text(Dash dash) {
     static const std::array<std::string, 3> texts = [] {
         std::array<std::string, 3> t;
         for (Dash d : {Dash::Solid, Dash::Dashed, Dash::Dotted}) {
-            std::string& out = t[static_cast<std::size_t>(d)];
-            const std::span<const double> elements = dash_elements(d);
-            out += '[';
-            for (std::size_t i = 0; i < elements.size(); ++i) {
-                if (i > 0) out += ' ';
-                append_content_shortest(out, elements[i]);
-            }
-            out += "] ";
-            append_content_shortest(out, 0.0);
-            out += " d\n";
+            write_dash_pattern_as(t[static_cast<std::size_t>(d)], dash_elements(d), 0.0, append_content_shortest);
         }
         return t;
     }();
@@ -133,8 +143,7 @@ void append_content_shortest(std::string& out, double v) {
 
 void write_clip_rect(std::string& out, const PdfBox& box) {
     Appender line(out);
-    line.put("q\n").thousandths_fixed(box.x).put(' ').thousandths_fixed(box.y).put(' ').thousandths_fixed(box.w).put(' ').thousandths_fixed(box.h);
-    line.put(" re W n\n");
+    put_box(line.put("q\n"), box).put(" re W n\n");
 }
 
 void write_restore_state(std::string& out) { out += "Q\n"; }
@@ -155,14 +164,7 @@ void write_line_width(std::string& out, Length width) {
 }
 
 void write_dash_pattern(std::string& out, std::span<const double> elements, double phase) {
-    out += '[';
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (i > 0) out += ' ';
-        append_content_fixed(out, elements[i]);
-    }
-    out += "] ";
-    append_content_fixed(out, phase);
-    out += " d\n";
+    write_dash_pattern_as(out, elements, phase, append_content_fixed);
 }
 
 void set_border_dash(std::string& out, BorderStyle style) {
@@ -185,7 +187,8 @@ void write_rule_dash(std::string& out, const std::optional<std::string>& rule_st
 
 void write_line_segment(std::string& out, Length x1, Length y1, Length x2, Length y2) {
     Appender line(out);
-    line.thousandths_fixed(x1).put(' ').thousandths_fixed(y1).put(" m ").thousandths_fixed(x2).put(' ').thousandths_fixed(y2).put(" l S\n");
+    line.thousandths_fixed(x1).put(' ').thousandths_fixed(y1).put(" m ");
+    line.thousandths_fixed(x2).put(' ').thousandths_fixed(y2).put(" l S\n");
 }
 
 void write_rounded_rect_path(std::string& out, const PdfBox& box, const CornerRadii& radii, PathMode mode) {
@@ -243,8 +246,7 @@ void write_fill_rect(std::string& out, const PdfBox& box, const std::optional<Co
         return;
     }
     Appender line(out);
-    line.thousandths_fixed(box.x).put(' ').thousandths_fixed(box.y).put(' ').thousandths_fixed(box.w).put(' ').thousandths_fixed(box.h);
-    line.put(" re f\n");
+    put_box(line, box).put(" re f\n");
 }
 
 void write_borders(std::string& out, const PdfBox& box, const Sides<Length>& widths, const Sides<Color>& colors,

@@ -32,6 +32,14 @@ void attr_length(Appender& out, const char (&start)[N], Length v) {
     out.put(start).thousandths_display(v).put('"');
 }
 
+// x, y, width and height.
+void attr_box(Appender& out, Length x, Length y, Length width, Length height) {
+    attr_length(out, " x=\"", x);
+    attr_length(out, " y=\"", y);
+    attr_length(out, " width=\"", width);
+    attr_length(out, " height=\"", height);
+}
+
 // ` name="#rrggbb"` from the attribute's start ` name="`.
 template <std::size_t N>
 void attr_color(Appender& out, const char (&start)[N], Color c) {
@@ -53,10 +61,7 @@ void add_clip(SvgPageWriter& page, Length ax, Length ay, const Area& c) {
     e.put("<g clip-path=\"url(#clip-").thousandths_display(ax).put('-').thousandths_display(ay);
     e.put(")\"><defs><clipPath id=\"clip-").thousandths_display(ax).put('-').thousandths_display(ay);
     e.put("\"><rect");
-    attr_length(e, " x=\"", ax);
-    attr_length(e, " y=\"", ay);
-    attr_length(e, " width=\"", c.width);
-    attr_length(e, " height=\"", c.height);
+    attr_box(e, ax, ay, c.width, c.height);
     e.put("/></clipPath></defs>");
     page.end();
 }
@@ -64,10 +69,7 @@ void add_clip(SvgPageWriter& page, Length ax, Length ay, const Area& c) {
 void add_background(SvgPageWriter& page, Length ax, Length ay, const Area& c, const Traits& t) {
     Appender& e = page.begin();
     e.put("<rect");
-    attr_length(e, " x=\"", ax);
-    attr_length(e, " y=\"", ay);
-    attr_length(e, " width=\"", c.width);
-    attr_length(e, " height=\"", c.height);
+    attr_box(e, ax, ay, c.width, c.height);
     attr_color(e, " fill=\"", *t.background_color);
     attr_opacity(e, t.opacity);
     if (t.border_radii && t.border_radii->top_left > 0) attr_length(e, " rx=\"", t.border_radii->top_left);
@@ -138,10 +140,7 @@ void add_text(SvgPageWriter& page, Length ax, Length ay, const Area& c, const Tr
 void add_image(SvgPageWriter& page, Length ax, Length ay, const Area& c, const std::string& href) {
     Appender& e = page.begin();
     e.put("<image");
-    attr_length(e, " x=\"", ax);
-    attr_length(e, " y=\"", ay);
-    attr_length(e, " width=\"", c.width);
-    attr_length(e, " height=\"", c.height);
+    attr_box(e, ax, ay, c.width, c.height);
     attr(e, "href", href);
     e.put(" />");
     page.end();
@@ -263,10 +262,7 @@ void write_svg_borders(SvgPageWriter& page, Length x, Length y, Length width, Le
         if (s.w <= 0 || s.style == BorderStyle::None || s.style == BorderStyle::Hidden || s.color.a == 0) continue;
         Appender& e = page.begin();
         e.put("<rect");
-        attr_length(e, " x=\"", s.rx);
-        attr_length(e, " y=\"", s.ry);
-        attr_length(e, " width=\"", s.rw);
-        attr_length(e, " height=\"", s.rh);
+        attr_box(e, s.rx, s.ry, s.rw, s.rh);
         attr_color(e, " fill=\"", s.color);
         attr(e, "stroke", "none");
         attr_opacity(e, opacity);
@@ -332,7 +328,9 @@ Result<std::string> render_svg(const AreaTree& tree) {
             attr_length(head, " height=\"", page.height);
             head.put(" viewBox=\"0 0 ").thousandths_display(page.width).put(' ').thousandths_display(page.height);
             head.put("\">\n");
-            if (Result<void> r = write_svg_children(tree, id, writer, 0, 0, *hrefs); !r) return fail(std::move(r.error()));
+            if (Result<void> r = write_svg_children(tree, id, writer, 0, 0, *hrefs); !r) {
+                return fail(std::move(r.error()));
+            }
             head.put("</svg>");
             head.flush();
             return out;
