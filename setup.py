@@ -1,6 +1,7 @@
 """Builds the extension module through the project's CMake build, for the
 interpreter that runs this script, and hands it to setuptools."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -12,6 +13,15 @@ from setuptools.command.build_ext import build_ext
 ROOT = os.path.dirname(os.path.abspath(__file__))
 # Kept between installs so that a second install only rebuilds what changed.
 BUILD_BASE = os.path.join(ROOT, "build-pip")
+
+
+def project_version():
+    """The version in CMakeLists.txt's project() call, the one place it is written."""
+    with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8") as f:
+        match = re.search(r"^project\(korvo VERSION ([0-9.]+)", f.read(), re.MULTILINE)
+    if match is None:
+        raise RuntimeError("no project(korvo VERSION ...) in CMakeLists.txt")
+    return match.group(1)
 
 
 class CMakeBuild(build_ext):
@@ -32,6 +42,7 @@ class CMakeBuild(build_ext):
 
 
 setup(
+    version=project_version(),
     # The only content is the extension module.
     packages=[],
     py_modules=[],

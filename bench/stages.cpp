@@ -183,8 +183,7 @@ int main(int argc, char** argv) {
         const std::string out = render_text(*areas);
         report("text", out.size(), "bytes");
     } else if (format == "pdf-parts") {
-        const PdfRenderConfig config{{}, 595276, 841890};
-        auto doc = build_pdf_document(*areas, config);
+        auto doc = build_pdf_document(*areas, PdfRenderConfig{});
         if (!doc) return failed(doc.error());
         report("pdf build", doc->pages.size(), "pages");
         auto pdf = write_pdf(*doc);

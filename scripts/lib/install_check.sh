@@ -31,11 +31,12 @@ korvo_install_check() {
   if pypy3 -m venv --system-site-packages --without-pip "$work/env" >"$log" 2>&1 &&
     "$work/env/bin/python" -m pip install --no-index --no-build-isolation "$KORVO_ROOT" >>"$log" 2>&1 &&
     (cd "$work" && "$work/env/bin/python" - >>"$log" 2>&1 <<'PY'
-import os, sys
+import importlib.metadata, os, sys
 import korvo
 assert os.path.dirname(korvo.__file__).startswith(sys.prefix), korvo.__file__
 assert korvo.__all__ == ["KorvoConverter", "convert_to_pdf", "convert_to_svg", "version"]
-assert korvo.version() == "korvo-python 0.1.0"
+# The package's version and the module's come from the same line of CMakeLists.txt.
+assert korvo.version() == "korvo-python " + importlib.metadata.version("korvo"), korvo.version()
 assert korvo.KorvoConverter().validate("<doc/>") == (True, 0, None)
 PY
     ); then

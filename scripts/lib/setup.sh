@@ -35,11 +35,15 @@ korvo_install_packages() {
 }
 
 # korvo_build DIR [cmake options...]
+# The options are applied to an existing build folder too, so that one made
+# by hand (or before an option existed) builds as the caller asks.
 korvo_build() {
   local dir=$1
   shift
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$KORVO_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  else
+    cmake "$dir" "$@" >/dev/null
   fi
   cmake --build "$dir" -j "$(nproc)"
 }

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "driver/file_io.hpp"
-#include "driver/pipeline.hpp"
 
 namespace korvo {
 namespace {
@@ -39,12 +38,10 @@ OutputFormat output_format_for_path(std::string_view path) {
     return OutputFormat::Pdf;
 }
 
-Result<std::string> fo_to_pdf(std::string_view fo_xml) { return run_pdf(fo_xml); }
-
 Result<std::string> convert_string(OutputFormat format, std::string_view fo_xml) {
     switch (format) {
-        case OutputFormat::Svg: return run_svg(fo_xml);
-        case OutputFormat::Text: return run_text(fo_xml);
+        case OutputFormat::Svg: return fo_to_svg(fo_xml);
+        case OutputFormat::Text: return fo_to_text(fo_xml);
         case OutputFormat::Pdf: break;
     }
     return fo_to_pdf(fo_xml);
@@ -73,7 +70,7 @@ std::expected<void, FileConversionError> convert_file(std::string_view input_pat
 }
 
 ValidationOutcome validate(std::string_view fo_xml) {
-    auto nodes = run_validate(fo_xml);
+    auto nodes = read_node_count(fo_xml);
     if (!nodes) return {false, 0, fmt_conversion_error(nodes.error())};
     return {true, static_cast<std::uint64_t>(*nodes), std::nullopt};
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The host-independent conversion surface: the PDF sequence, file conversion
-// by extension, validation, and the exceptions their failures become. Every
-// function keeps nothing between calls.
+// The host-independent conversion surface: the conversion sequences (from
+// pipeline.hpp), file conversion by extension, validation, and the exceptions
+// their failures become. Every function keeps nothing between calls.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "driver/file_io.hpp"
+#include "driver/pipeline.hpp"
 #include "types/error.hpp"
 
 namespace korvo {
@@ -20,8 +21,6 @@ enum class OutputFormat { Pdf, Svg, Text };
 // the path's last component (case-sensitive); everything else is PDF.
 OutputFormat output_format_for_path(std::string_view path);
 
-// The PDF file for a whole XSL-FO document.
-Result<std::string> fo_to_pdf(std::string_view fo_xml);
 // The sequence that `format` selects: PDF bytes, SVG or plain text.
 Result<std::string> convert_string(OutputFormat format, std::string_view fo_xml);
 

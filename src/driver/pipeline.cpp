@@ -1,5 +1,7 @@
 #include "driver/pipeline.hpp"
 
+#include <utility>
+
 #include "core/tree/reader.hpp"
 #include "layout/dispatch/layout.hpp"
 #include "layout/engine/layout_engine.hpp"
@@ -8,29 +10,42 @@
 #include "render/text/text_writer.hpp"
 
 namespace korvo {
+namespace {
 
-// Each stage's input is released as soon as the next stage has all it
-// needs: the tree once the areas exist. The later stages then fill memory
-// that the earlier ones had already touched instead of fresh memory, and the
-// peak stays lower. The PDF pages are drawn as the file is written, so that
-// their contents are not held twice.
-Result<std::string> run_pdf(std::string_view fo_xml) {
-    Result<AreaTree> areas;
-    {
-        Result<FoTree> tree = parse_fo_document(fo_xml);
-        if (!tree) return fail(std::move(tree.error()));
-        const LayoutEngine engine = new_layout_engine();
-        areas = layout(engine, *tree);
-    }
+// The road every output takes. Each stage's input is released as soon as
+// the next stage has all it needs: the tree once the areas exist. The later
+// stages then fill memory that the earlier ones had already touched instead
+// of fresh memory, and the peak stays lower. render_pdf draws each page as
+// the file is written, so that the pages' contents are never held beside
+// the file.
+Result<AreaTree> read_and_lay_out(std::string_view fo_xml) {
+    Result<FoTree> tree = parse_fo_document(fo_xml);
+    if (!tree) return fail(std::move(tree.error()));
+    const LayoutEngine engine = new_layout_engine();
+    return layout(engine, *tree);
+}
+
+}  // namespace
+
+Result<std::string> fo_to_pdf(std::string_view fo_xml) {
+    Result<AreaTree> areas = read_and_lay_out(fo_xml);
     if (!areas) return fail(std::move(areas.error()));
     return render_pdf(*areas);
 }
 
-Result<std::string> run_svg(std::string_view fo_xml) { return fo_to_svg(fo_xml); }
+Result<std::string> fo_to_svg(std::string_view fo_xml) {
+    Result<AreaTree> areas = read_and_lay_out(fo_xml);
+    if (!areas) return fail(std::move(areas.error()));
+    return render_svg(*areas);
+}
 
-Result<std::string> run_text(std::string_view fo_xml) { return fo_to_text(fo_xml); }
+Result<std::string> fo_to_text(std::string_view fo_xml) {
+    Result<AreaTree> areas = read_and_lay_out(fo_xml);
+    if (!areas) return fail(std::move(areas.error()));
+    return render_text(*areas);
+}
 
-Result<std::size_t> run_validate(std::string_view fo_xml) {
+Result<std::size_t> read_node_count(std::string_view fo_xml) {
     Result<FoTree> tree = parse_fo_document(fo_xml);
     if (!tree) return fail(std::move(tree.error()));
     return tree->nodes.size();

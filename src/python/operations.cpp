@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "types/version.hpp"
+
 namespace korvo::python {
 namespace {
 
-constexpr std::string_view kVersion = "korvo-python 0.1.0";
+constexpr std::string_view kVersion = "korvo-python " KORVO_VERSION;
 
 PyObject* new_str(std::string_view text) {
     return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));

@@ -137,22 +137,14 @@ bool Parser::leaf(const Range& r) {
         return false;
     }
     std::string_view unit = t.substr(n);
-    double factor;
-    if (unit == "pt") {
-        factor = 1000.0;
-    } else if (unit == "mm") {
-        factor = 2834.645669;
-    } else if (unit == "cm") {
-        factor = 28346.45669;
-    } else if (unit == "in") {
-        factor = 72000.0;
-    } else {
+    const std::optional<double> factor = millipoints_per_unit(unit);
+    if (!factor) {
         error_ = "Unknown unit: " + std::string(unit);
         return false;
     }
     Expression::Node node;
     node.kind = Kind::Literal;
-    node.literal = round_to_millipoints(*number * factor);
+    node.literal = round_to_millipoints(*number * *factor);
     values_.push_back(emit(node));
     return true;
 }

@@ -4,6 +4,14 @@
 
 namespace korvo {
 
+std::optional<double> millipoints_per_unit(std::string_view unit) {
+    if (unit == "pt") return 1000.0;
+    if (unit == "mm") return 2834.645669;
+    if (unit == "cm") return 28346.45669;
+    if (unit == "in") return static_cast<double>(kInch);
+    return std::nullopt;
+}
+
 Length round_to_millipoints(double x) {
     // std::round rounds halves away from zero exactly; the cast saturates.
     return saturating_cast<Length>(std::round(x));

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace korvo {
 
@@ -14,6 +16,17 @@ using Length = std::int32_t;
 
 // A fraction: 50% is 0.5.
 using Percentage = double;
+
+inline constexpr Length kInch = 72000;
+
+// Millipoints per unit for the absolute units every length syntax shares:
+// "pt", "mm", "cm" and "in" (exact spelling); no value for any other text.
+// Each syntax adds its own relative units (px, em, ex) on top.
+std::optional<double> millipoints_per_unit(std::string_view unit);
+
+// A4, the default page size of layout and of the PDF configuration.
+inline constexpr Length kA4Width = 595276;   // 210 mm
+inline constexpr Length kA4Height = 841890;  // 297 mm
 
 struct Point {
     Length x = 0;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/tree/reader.hpp"
-#include "layout/external_graphic.hpp"
+#include "layout/graphic/external_graphic.hpp"
 #include "render/pdf/image_fixture.hpp"
 #include "support/hand_built_areas.hpp"
 #include "support/png_fixture.hpp"

@@ -113,19 +113,15 @@ std::optional<Gradient> parse_gradient(std::string_view text) {
 std::optional<PropertyValue> parse_unit_value(std::string_view text, bool allow_ex) {
     if (text.size() < 2) return std::nullopt;
     std::string_view unit = text.substr(text.size() - 2);
-    double factor = 0.0;  // px, em and ex are handled below
-    if (unit == "pt") factor = 1000.0;
-    else if (unit == "mm") factor = 2834.645669;
-    else if (unit == "cm") factor = 28346.45669;
-    else if (unit == "in") factor = 72000.0;
-    else if (unit != "px" && unit != "em" && !(allow_ex && unit == "ex")) return std::nullopt;
+    const std::optional<double> factor = millipoints_per_unit(unit);  // px, em and ex are handled below
+    if (!factor && unit != "px" && unit != "em" && !(allow_ex && unit == "ex")) return std::nullopt;
     std::optional<double> v = parse_decimal(text.substr(0, text.size() - 2));
     if (!v) return std::nullopt;
     if (unit == "em") return PropertyValue::from_percentage(*v);
     // px and ex scale first, then convert points to millipoints.
     if (unit == "px") return PropertyValue::from_length(round_to_millipoints(*v * 0.75 * 1000.0));
     if (unit == "ex") return PropertyValue::from_length(round_to_millipoints(*v * 6.0 * 1000.0));
-    return PropertyValue::from_length(round_to_millipoints(*v * factor));
+    return PropertyValue::from_length(round_to_millipoints(*v * *factor));
 }
 
 PropertyValue parse_property_value(std::string_view text) {

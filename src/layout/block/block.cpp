@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "layout/block/footnote.hpp"
 #include "layout/block/inline.hpp"
 #include "layout/block/leader.hpp"
-#include "layout/footnote/footnote.hpp"
 #include "layout/support/fo_access.hpp"
 #include "layout/support/property_reads.hpp"
 #include "layout/traits/keywords.hpp"

@@ -1,19 +1,18 @@
 #include "layout/dispatch/layout.hpp"
 
 #include "layout/block/block.hpp"
-#include "layout/external_graphic.hpp"
 #include "layout/flow/flow.hpp"
 #include "layout/flow/floats.hpp"
-#include "layout/lists_tables.hpp"
+#include "layout/graphic/external_graphic.hpp"
+#include "layout/lists/list_layout.hpp"
 #include "layout/page/page_sequence.hpp"
 #include "layout/support/build_context.hpp"
 #include "layout/support/fo_access.hpp"
 #include "layout/support/property_reads.hpp"
+#include "layout/table/table_layout.hpp"
 
 namespace korvo {
 namespace {
-
-constexpr Length kInch = 72000;
 
 bool passes_children_on(ElementKind k) { return k == ElementKind::Root || k == ElementKind::BlockContainer; }
 

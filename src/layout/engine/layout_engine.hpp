@@ -12,8 +12,8 @@ namespace korvo {
 struct LayoutEngine {
     // 14 entries keyed by the standard font names, compared exactly.
     std::unordered_map<std::string, FontMetrics> fonts;
-    Length page_width = 595276;   // A4, 210 mm
-    Length page_height = 841890;  // A4, 297 mm
+    Length page_width = kA4Width;
+    Length page_height = kA4Height;
 
     // The metrics for `name`, or null for a name that is not a standard font.
     const FontMetrics* font(std::string_view name) const;

@@ -1,11 +1,11 @@
-#include "layout/external_graphic.hpp"
+#include "layout/graphic/external_graphic.hpp"
 
 #include <span>
 
+#include "image/decoders/image_decoder.hpp"
 #include "layout/graphic/graphic_path.hpp"
 #include "layout/graphic/graphic_size.hpp"
 #include "layout/graphic/image_file.hpp"
-#include "layout/image_decoder/image_decoder.hpp"
 
 namespace korvo {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/properties/property_list.hpp"
-#include "layout/image_decoder/image_decoder.hpp"
+#include "image/decoders/image_decoder.hpp"
 #include "types/length.hpp"
 
 namespace korvo {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "layout/block/block.hpp"
-#include "layout/lists_tables.hpp"
 #include "layout/table/length_math.hpp"
 #include "layout/support/property_reads.hpp"
 

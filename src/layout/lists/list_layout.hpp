@@ -1,14 +1,23 @@
 #pragma once
 // List blocks laid out outside every page-sequence: each list item is a label
 // and a body side by side, stacked one below the other.
+#include <optional>
+
 #include "core/tree/arena.hpp"
 #include "layout/area/area_tree.hpp"
+#include "layout/engine/layout_engine.hpp"
 #include "layout/ids/id_registry.hpp"
 #include "layout/support/style_memo.hpp"
 #include "types/error.hpp"
 #include "types/length.hpp"
 
 namespace korvo {
+
+// A list block under `parent` (none: an area that no page holds), its items
+// stacked from the top.
+Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, const FoTree& tree, NodeId node,
+                                                AreaTree& areas, std::optional<AreaId> parent,
+                                                IdRegistry& registry, StyleMemo* styles = nullptr);
 
 // Computed once per list block and given to each item.
 struct ListGeometry {

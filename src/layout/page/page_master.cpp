@@ -8,8 +8,6 @@
 namespace korvo {
 namespace {
 
-constexpr Length kInch = 72000;
-
 std::optional<NodeId> find_master(const FoTree& tree, std::string_view reference) {
     if (!fo::exists(tree, 0)) return std::nullopt;
     for (auto set = fo::first_child(tree, 0); set; set = fo::next_sibling(tree, *set)) {

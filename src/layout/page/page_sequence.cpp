@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "layout/flow/flow.hpp"
-#include "layout/footnote/footnote.hpp"
+#include "layout/page/footnote_placement.hpp"
 #include "layout/page/page_master.hpp"
 #include "layout/static_content/static_content.hpp"
 #include "layout/support/fo_access.hpp"

@@ -1,6 +1,5 @@
 #include "layout/table/table_layout.hpp"
 
-#include "layout/lists_tables.hpp"
 #include "layout/table/length_math.hpp"
 #include "layout/table/table_rows.hpp"
 #include "layout/support/property_reads.hpp"

@@ -118,9 +118,8 @@ Result<PdfDocument> build_pdf_document(const AreaTree& tree, const PdfRenderConf
 }
 
 Result<std::string> render_pdf(const AreaTree& tree) {
-    const PdfRenderConfig config{{}, 595276, 841890};
     PageTables tables;
-    auto doc = prepare_document(tree, config, tables);
+    auto doc = prepare_document(tree, PdfRenderConfig{}, tables);
     if (!doc) return std::unexpected(std::move(doc.error()));
     // The pages are drawn as the writer reaches them, each into the same
     // buffer. Their content takes the texts and a line or two of operators

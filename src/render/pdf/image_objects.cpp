@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "render/image/image_info.hpp"
-#include "render/image/png_codec.hpp"
+#include "image/image_info.hpp"
+#include "image/png_codec.hpp"
 #include "render/pdf/zlib_stream.hpp"
 #include "types/number_format.hpp"
 

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "render/pdf/model.hpp"
+#include "types/version.hpp"
 
 namespace korvo {
 
 class PdfOutput;
 
-inline constexpr const char* kXmpCreatorTool = "korvo 0.1.0";
+inline constexpr const char* kXmpCreatorTool = "korvo " KORVO_VERSION;
 
 // The XMP packet for the document's title and conformance (UTF-8; no line
 // feed after the closing processing instruction).

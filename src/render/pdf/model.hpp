@@ -166,11 +166,13 @@ struct PdfDocument {
     PdfConformance conformance = PdfConformance::None;
 };
 
+// Value-initialised, this is the conversions' configuration: no font files
+// and the A4 page size.
 struct PdfRenderConfig {
     // Lower-case font-family name to the path of a TrueType file.
     std::map<std::string, std::string> font_files;
-    Length page_width = 595276;   // A4; carried, not read by the builder
-    Length page_height = 841890;
+    Length page_width = kA4Width;  // carried, not read by the builder
+    Length page_height = kA4Height;
 };
 
 }  // namespace korvo

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "core/memory/bulk_memory.hpp"
+#include "image/image_info.hpp"
 #include "render/area_walk.hpp"
-#include "render/image/image_info.hpp"
 #include "render/svg/base64.hpp"
 #include "types/number_format.hpp"
 #include "types/text.hpp"

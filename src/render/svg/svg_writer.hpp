@@ -55,7 +55,4 @@ Result<ImageHrefs> collect_image_hrefs(const AreaTree& tree);
 // The whole document for an area tree.
 Result<std::string> render_svg(const AreaTree& tree);
 
-// Reads, lays out and renders a whole XSL-FO document.
-Result<std::string> fo_to_svg(std::string_view fo_xml);
-
 }  // namespace korvo

@@ -1,6 +1,7 @@
 #include "render/text/text_writer.hpp"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/memory/bulk_memory.hpp"

@@ -3,10 +3,8 @@
 // a form feed and a page heading. Only kinds, contents and child links are
 // read; no geometry, no traits.
 #include <string>
-#include <string_view>
 
 #include "layout/area/area_tree.hpp"
-#include "types/error.hpp"
 
 namespace korvo {
 
@@ -18,8 +16,5 @@ void write_text_children(const AreaTree& tree, AreaId id, std::string& out);
 
 // Every page in vector order, the final trimming included.
 std::string render_text(const AreaTree& tree);
-
-// Reads, lays out and renders a whole XSL-FO document.
-Result<std::string> fo_to_text(std::string_view fo_xml);
 
 }  // namespace korvo

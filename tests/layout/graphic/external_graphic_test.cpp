@@ -1,4 +1,4 @@
-#include "layout/external_graphic.hpp"
+#include "layout/graphic/external_graphic.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include "layout/graphic/graphic_path.hpp"
 #include "layout/graphic/graphic_size.hpp"
 #include "layout/graphic/image_file.hpp"
-#include "layout/image_decoder/fixtures.hpp"
+#include "support/image_fixtures.hpp"
 
 namespace korvo {
 namespace {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "layout/engine/layout_engine.hpp"
-#include "layout/lists_tables.hpp"
 #include "layout/table/fo_document.hpp"
 #include "layout/table/table_rows.hpp"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "area_fixture.hpp"
 #include "image_fixture.hpp"
@@ -32,8 +33,6 @@ TEST(PdfOutput, OneBlockDocumentExactBytes) {
     text.font_size = 12000;
     b.add(body, AreaType::Text, 0, 0, 451276, 12000, text, test::NewContent::text("Hello, world"));
 
-    auto pdf = render_pdf(b.tree());
-    ASSERT_TRUE(pdf.has_value()) << fmt_conversion_error(pdf.error());
     const std::string expected =
         "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"
         "1 0 obj\n<<\n/Type /Catalog\n/Pages 2 0 R\n>>\nendobj\n"
@@ -54,14 +53,16 @@ TEST(PdfOutput, OneBlockDocumentExactBytes) {
         "0000000333 00000 n \n"
         "trailer\n<<\n/Size 6\n/Root 1 0 R\n/Info <<\n  /Title (KORVO Generated PDF)\n>>\n>>\n"
         "startxref\n508\n%%EOF\n";
-    EXPECT_EQ(*pdf, expected);
-
-    // The driver's pair gives the same file.
-    auto doc = build_pdf_document(b.tree(), PdfRenderConfig{{}, 595276, 841890});
-    ASSERT_TRUE(doc.has_value());
+    auto doc = build_pdf_document(b.tree(), PdfRenderConfig{});
+    ASSERT_TRUE(doc.has_value()) << fmt_conversion_error(doc.error());
     auto written = write_pdf(*doc);
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(*written, expected);
+
+    // The conversion's pair, which releases the areas on the way, gives the same file.
+    auto pdf = render_pdf(std::move(b.tree()));
+    ASSERT_TRUE(pdf.has_value()) << fmt_conversion_error(pdf.error());
+    EXPECT_EQ(*pdf, expected);
 }
 
 TEST(PdfOutput, LinkAnnotations) {
@@ -78,7 +79,7 @@ TEST(PdfOutput, LinkAnnotations) {
     leader.link_destination = "mailto:a@example.org";
     b.add(page, AreaType::Leader, 0, 0, 10000, 5000, leader);
 
-    auto pdf = render_pdf(b.tree());
+    auto pdf = render_pdf(std::move(b.tree()));
     ASSERT_TRUE(pdf.has_value());
     EXPECT_EQ(pdftest::check_xref(*pdf), "");
     EXPECT_NE(pdftest::object_text(*pdf, 4).find("/Annots [6 0 R 7 0 R 8 0 R ]\n"), std::string::npos);

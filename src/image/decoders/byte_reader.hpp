@@ -1,0 +1,57 @@
+#pragma once
+// Bounds-checked reading of fixed-width integers for the decoders of our own.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace korvo::decoders {
+
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes, std::size_t position = 0)
+        : bytes_(bytes), pos_(position) {}
+
+    std::size_t position() const { return pos_; }
+    std::size_t remaining() const { return pos_ <= bytes_.size() ? bytes_.size() - pos_ : 0; }
+    bool has(std::size_t n) const { return remaining() >= n; }
+    // Moves on by n bytes; false (and no move) when fewer remain.
+    bool skip(std::size_t n) {
+        if (!has(n)) return false;
+        pos_ += n;
+        return true;
+    }
+    // Each reader returns false (and leaves the position) when the data end.
+    bool u8(std::uint8_t& v) {
+        if (!has(1)) return false;
+        v = bytes_[pos_++];
+        return true;
+    }
+    bool le16(std::uint16_t& v) {
+        if (!has(2)) return false;
+        v = static_cast<std::uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
+        pos_ += 2;
+        return true;
+    }
+    bool le32(std::uint32_t& v) {
+        if (!has(4)) return false;
+        v = static_cast<std::uint32_t>(bytes_[pos_]) | (static_cast<std::uint32_t>(bytes_[pos_ + 1]) << 8) |
+            (static_cast<std::uint32_t>(bytes_[pos_ + 2]) << 16) |
+            (static_cast<std::uint32_t>(bytes_[pos_ + 3]) << 24);
+        pos_ += 4;
+        return true;
+    }
+    bool be32(std::uint32_t& v) {
+        if (!has(4)) return false;
+        v = (static_cast<std::uint32_t>(bytes_[pos_]) << 24) |
+            (static_cast<std::uint32_t>(bytes_[pos_ + 1]) << 16) |
+            (static_cast<std::uint32_t>(bytes_[pos_ + 2]) << 8) | static_cast<std::uint32_t>(bytes_[pos_ + 3]);
+        pos_ += 4;
+        return true;
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t pos_;
+};
+
+}  // namespace korvo::decoders
