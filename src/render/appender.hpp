@@ -14,6 +14,16 @@
 
 namespace korvo {
 
+// Room for about `bytes` more in `out` at once, for an output whose size is
+// estimated ahead: bulk memory asked for huge pages, made present step by
+// step by reserve_bulk as it fills, so that room beyond the estimate's
+// truth costs address space only.
+inline void reserve_output(std::string& out, std::size_t bytes) {
+    if (bytes <= out.capacity() - out.size()) return;
+    out.reserve(out.size() + bytes);
+    advise_bulk(out.data(), out.capacity());
+}
+
 class Appender {
 public:
     // `bulk`: the string grows by reserve_bulk, for outputs of many

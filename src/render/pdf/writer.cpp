@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "core/memory/bulk_memory.hpp"
+#include "render/appender.hpp"
 #include "render/pdf/font_objects.hpp"
 #include "render/pdf/metadata.hpp"
 #include "render/pdf/outlines.hpp"
@@ -234,9 +235,13 @@ Result<std::string> write_pdf(const PdfDocument& doc, const PdfPageDrawer& draw,
     std::size_t stream_bytes = 0;
     for (const auto& page : doc.pages) stream_bytes += page.content.size();
     for (const auto& image : doc.images) stream_bytes += image.data.size();
-    stream_bytes += expected_page_bytes;
-    out.buffer().reserve(stream_bytes + 1024 + 512 * n.count);
-    prepare_bulk(out.buffer().data(), out.buffer().capacity());
+    if (draw) {
+        // Sized by an estimate: made present as it fills.
+        reserve_output(out.buffer(), stream_bytes + expected_page_bytes + 1024 + 512 * n.count);
+    } else {
+        out.buffer().reserve(stream_bytes + 1024 + 512 * n.count);
+        prepare_bulk(out.buffer().data(), out.buffer().capacity());
+    }
     // Pages drawn here grow the file as they come.
     auto reserve = [&](std::size_t bytes) {
         if (draw) reserve_bulk(out.buffer(), bytes);

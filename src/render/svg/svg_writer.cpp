@@ -305,7 +305,10 @@ Result<std::string> render_svg(const AreaTree& tree) {
         Appender(out).put("<svg").put(" xmlns=\"").put(kSvgNamespace).put("\"/>");
         return out;
     }
-    // Elements go straight into the document, page after page.
+    // Elements go straight into the document, page after page. It takes the
+    // texts and an element or two per area: room for that from the start
+    // spares the document its growth; room not used costs address space.
+    reserve_output(out, tree.text_bytes() + 160 * tree.size());
     SvgPageWriter writer(out, page_count > 1);
     Appender& head = writer.appender();
     head.put('\n');
