@@ -32,8 +32,10 @@ AreaTree make_tree(int pages, int texts_per_page) {
             text.y = 72000 + t * 14000;
             text.width = 450000;
             text.height = 12000;
-            text.traits.font_family = families[t % 4];
-            text.content = AreaContent::text("Gr\xC3\xBC\xC3\x9F" "e aus der Schriftdatei, line of text");
+            Traits traits;
+            traits.font_family = families[t % 4];
+            text.style = tree.intern(traits);
+            text.content = tree.text_content("Gr\xC3\xBC\xC3\x9F" "e aus der Schriftdatei, line of text");
             (void)push_child_area(tree, page_id, text);
         }
     }

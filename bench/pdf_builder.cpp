@@ -39,18 +39,22 @@ static AreaTree text_pages(int pages, int per_page) {
             block.y = 72000 + i * 1000;
             block.width = 451276;
             block.height = 12000;
-            block.traits.background_color = Color{240, 240, 240, 255};
-            block.traits.border_widths = Sides<Length>{500, 500, 500, 500};
-            block.traits.border_colors = Sides<Color>{};
-            block.traits.border_styles =
+            Traits boxed;
+            boxed.background_color = Color{240, 240, 240, 255};
+            boxed.border_widths = Sides<Length>{500, 500, 500, 500};
+            boxed.border_colors = Sides<Color>{};
+            boxed.border_styles =
                 Sides<BorderStyle>{BorderStyle::Solid, BorderStyle::Dashed, BorderStyle::Solid, BorderStyle::Dotted};
-            block.traits.opacity = (i % 4 == 0) ? 0.5 : 1.0;
+            boxed.opacity = (i % 4 == 0) ? 0.5 : 1.0;
+            block.style = tree.intern(boxed);
             const AreaId block_id = add(tree, page_id, std::move(block));
             Area text(AreaType::Text);
             text.width = 451276;
             text.height = 12000;
-            text.traits.letter_spacing = (i % 2) * 250;
-            text.content = AreaContent::text("The quick brown fox (jumps) over the lazy dog.");
+            Traits spaced;
+            spaced.letter_spacing = (i % 2) * 250;
+            text.style = tree.intern(spaced);
+            text.content = tree.text_content("The quick brown fox (jumps) over the lazy dog.");
             add(tree, block_id, std::move(text));
         }
     }
@@ -116,7 +120,7 @@ int main() {
     Area image(AreaType::Image);
     image.width = 400000;
     image.height = 400000;
-    image.content = AreaContent::image(big_png(2048, 2048));
+    image.content = image_tree.image_content(big_png(2048, 2048));
     add(image_tree, page_id, std::move(image));
     t0 = Clock::now();
     auto image_doc = build_pdf_document(image_tree, PdfRenderConfig{});

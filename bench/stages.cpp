@@ -1,8 +1,10 @@
 // The conversion of one XSL-FO file split into its stages: reading, layout,
-// the PDF builder and writer, the SVG and the text writer. Prints each
+// the PDF rendering (pages drawn as the file is written, as the conversion
+// does; pdf-parts: the document builder and the writer one after the other),
+// the SVG and the text writer. Prints each
 // stage's time, heap allocation calls and page faults during it, and the
 // process's resident and peak memory after it, so a profile can be pinned on
-// a stage. Usage: bench_stages FILE [pdf|svg|text|read]
+// a stage. Usage: bench_stages FILE [pdf|pdf-parts|svg|text|read]
 // (one output per process, so that the peak belongs to that conversion).
 // The release of the area tree and the tree is the last stage; a total line
 // follows.
@@ -144,7 +146,7 @@ int failed(const ConversionError& e) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fputs("usage: bench_stages FILE [pdf|svg|text|read]\n", stderr);
+        std::fputs("usage: bench_stages FILE [pdf|pdf-parts|svg|text|read]\n", stderr);
         return 2;
     }
     const std::string_view format = argc > 2 ? argv[2] : "pdf";
@@ -180,13 +182,17 @@ int main(int argc, char** argv) {
     } else if (format == "text") {
         const std::string out = render_text(*areas);
         report("text", out.size(), "bytes");
-    } else {
+    } else if (format == "pdf-parts") {
         auto doc = build_pdf_document(*areas, PdfRenderConfig{});
         if (!doc) return failed(doc.error());
         report("pdf build", doc->pages.size(), "pages");
         auto pdf = write_pdf(*doc);
         if (!pdf) return failed(pdf.error());
         report("pdf write", pdf->size(), "bytes");
+    } else {
+        auto pdf = render_pdf(*areas);
+        if (!pdf) return failed(pdf.error());
+        report("pdf", pdf->size(), "bytes");
     }
     const std::size_t count = areas->size() + tree->nodes.size();
     areas = AreaTree{};

@@ -13,10 +13,11 @@ namespace korvo {
 namespace {
 
 // The road every output takes. Each stage's input is released as soon as
-// the next stage has all it needs: the tree once the areas exist (and, in
-// render_pdf, the areas once the PDF document does). The later stages then
-// fill memory that the earlier ones had already touched instead of fresh
-// memory, and the peak stays lower.
+// the next stage has all it needs: the tree once the areas exist. The later
+// stages then fill memory that the earlier ones had already touched instead
+// of fresh memory, and the peak stays lower. render_pdf draws each page as
+// the file is written, so that the pages' contents are never held beside
+// the file.
 Result<AreaTree> read_and_lay_out(std::string_view fo_xml) {
     Result<FoTree> tree = parse_fo_document(fo_xml);
     if (!tree) return fail(std::move(tree.error()));
@@ -29,7 +30,7 @@ Result<AreaTree> read_and_lay_out(std::string_view fo_xml) {
 Result<std::string> fo_to_pdf(std::string_view fo_xml) {
     Result<AreaTree> areas = read_and_lay_out(fo_xml);
     if (!areas) return fail(std::move(areas.error()));
-    return render_pdf(std::move(*areas));
+    return render_pdf(*areas);
 }
 
 Result<std::string> fo_to_svg(std::string_view fo_xml) {

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "render/appender.hpp"
+
 namespace korvo {
 
 // "&", "<", ">", '"' and "'" as entity references ("&" first, so nothing is
@@ -11,5 +13,6 @@ namespace korvo {
 // stays well-formed. Used by the SVG writer and the PDF metadata packet.
 std::string escape_xml(std::string_view text);
 void append_escaped_xml(std::string& out, std::string_view text);
+void append_escaped_xml(Appender& out, std::string_view text);
 
 }  // namespace korvo

@@ -139,44 +139,65 @@ std::string format_fixed(double v, int decimals) {
     return s;
 }
 
-void append_thousandths_fixed(std::string& out, std::int64_t v) {
-    // v / 1000.0 lies far closer to v / 1000 than half a thousandth, so
-    // rounding it to three decimals gives exactly these digits.
-    const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    if (v < 0) out += '-';
-    append_uint(out, magnitude / 1000);
-    const auto fraction = static_cast<unsigned>(magnitude % 1000);
-    const char digits[4] = {'.', static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
-                            static_cast<char>('0' + fraction % 10)};
-    out.append(digits, 4);
+char* write_uint(char* at, std::uint64_t v) {
+    return std::to_chars(at, at + kNumberChars, v).ptr;
 }
 
-void append_thousandths_display(std::string& out, std::int64_t v) {
+namespace {
+
+// The sign and whole part of v / 1000 and the three digits of its fraction.
+char* write_thousandths(char* at, std::int64_t v, unsigned& fraction) {
+    const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    if (v < 0) *at++ = '-';
+    at = write_uint(at, magnitude / 1000);
+    fraction = static_cast<unsigned>(magnitude % 1000);
+    at[0] = '.';
+    at[1] = static_cast<char>('0' + fraction / 100);
+    at[2] = static_cast<char>('0' + fraction / 10 % 10);
+    at[3] = static_cast<char>('0' + fraction % 10);
+    return at;
+}
+
+}  // namespace
+
+char* write_thousandths_fixed(char* at, std::int64_t v) {
+    // v / 1000.0 lies far closer to v / 1000 than half a thousandth, so
+    // rounding it to three decimals gives exactly these digits.
+    unsigned fraction = 0;
+    return write_thousandths(at, v, fraction) + 4;
+}
+
+char* write_thousandths_display(char* at, std::int64_t v) {
     // The shortest text that reads back as v / 1000.0 is v / 1000 itself
     // without trailing zeros: no shorter decimal lies within a unit of the
     // last place of a double of that size.
-    const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    if (v < 0) out += '-';
-    append_uint(out, magnitude / 1000);
-    auto fraction = static_cast<unsigned>(magnitude % 1000);
-    if (fraction == 0) return;
-    char digits[4] = {'.', static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
-                      static_cast<char>('0' + fraction % 10)};
+    unsigned fraction = 0;
+    char* point = write_thousandths(at, v, fraction);
+    if (fraction == 0) return point;
     std::size_t n = 4;
-    while (digits[n - 1] == '0') --n;
-    out.append(digits, n);
+    while (point[n - 1] == '0') --n;
+    return point + n;
+}
+
+void append_thousandths_fixed(std::string& out, std::int64_t v) {
+    char buf[kNumberChars];
+    out.append(buf, write_thousandths_fixed(buf, v));
+}
+
+void append_thousandths_display(std::string& out, std::int64_t v) {
+    char buf[kNumberChars];
+    out.append(buf, write_thousandths_display(buf, v));
 }
 
 void append_int(std::string& out, std::int64_t v) {
-    char buf[24];
+    char buf[kNumberChars];
     auto res = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, res.ptr);
 }
 
 void append_uint(std::string& out, std::uint64_t v) {
-    char buf[24];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, res.ptr);
+    char buf[kNumberChars];
+    out.append(buf, write_uint(buf, v));
 }
 
 namespace {

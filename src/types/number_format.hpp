@@ -1,6 +1,7 @@
 #pragma once
 // The only places where numbers become text and text becomes numbers.
 // Never printf, iostreams or strtod: the host process may change the locale.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,14 @@ void append_thousandths_display(std::string& out, std::int64_t v);
 
 void append_int(std::string& out, std::int64_t v);
 void append_uint(std::string& out, std::uint64_t v);
+
+// The same texts written at `at`, which has room for kNumberChars more
+// characters; each returns the end of what it wrote. For writers that put
+// a whole line together before appending it.
+inline constexpr std::size_t kNumberChars = 24;
+char* write_thousandths_fixed(char* at, std::int64_t v);
+char* write_thousandths_display(char* at, std::int64_t v);
+char* write_uint(char* at, std::uint64_t v);
 
 // The one decimal number syntax: optional sign, digits with optional point
 // (at least one digit), optional exponent; or inf/infinity/nan in any case.

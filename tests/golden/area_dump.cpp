@@ -141,36 +141,36 @@ void dump_traits(Line& line, const Traits& t) {
     line.field("font_family").optional(t.font_family, text);
     line.field("font_size").optional(t.font_size, length);
     line.field("font_weight").optional(t.font_weight, integer);
-    line.field("font_style").integer(t.font_style);
+    line.field("font_style").integer(code_of(t.font_style));
     line.field("padding").optional(t.padding, [&](const Sides<Length>& s) { line.sides(s, length); });
     line.field("border_widths").optional(t.border_widths, [&](const Sides<Length>& s) { line.sides(s, length); });
     line.field("border_colors").optional(t.border_colors, [&](const Sides<Color>& s) { line.sides(s, color); });
     line.field("border_styles").optional(t.border_styles, [&](const Sides<BorderStyle>& s) {
         line.sides(s, [&](BorderStyle b) { line.border_style(b); });
     });
-    line.field("text_align").integer(t.text_align);
+    line.field("text_align").integer(code_of(t.text_align));
     line.field("line_height").optional(t.line_height, length);
     line.field("letter_spacing").optional(t.letter_spacing, length);
     line.field("word_spacing").optional(t.word_spacing, length);
     line.field("border_radii").optional(t.border_radii, [&](const CornerRadii& r) {
         line.sides(Sides<Length>{r.top_left, r.top_right, r.bottom_right, r.bottom_left}, length);
     });
-    line.field("overflow").integer(t.overflow);
+    line.field("overflow").integer(code_of(t.overflow));
     line.field("opacity").optional(t.opacity, number);
-    line.field("text_transform").integer(t.text_transform);
-    line.field("font_variant").integer(t.font_variant);
-    line.field("display_align").integer(t.display_align);
+    line.field("text_transform").integer(code_of(t.text_transform));
+    line.field("font_variant").integer(code_of(t.font_variant));
+    line.field("display_align").integer(code_of(t.display_align));
     line.field("baseline_shift").optional(t.baseline_shift, number);
-    line.field("hyphenate").integer(t.hyphenate);
+    line.field("hyphenate").integer(code_of(t.hyphenate));
     line.field("hyphenation_push_character_count").optional(t.hyphenation_push_character_count, integer);
     line.field("hyphenation_remain_character_count").optional(t.hyphenation_remain_character_count, integer);
-    line.field("font_stretch").integer(t.font_stretch);
-    line.field("text_align_last").integer(t.text_align_last);
+    line.field("font_stretch").integer(code_of(t.font_stretch));
+    line.field("text_align_last").integer(code_of(t.text_align_last));
     line.field("change_bar_color").optional(t.change_bar_color, color);
     line.field("span_all").boolean(t.span_all);
     line.field("role").optional(t.role, text);
     line.field("xml_lang").optional(t.xml_lang, text);
-    line.field("writing_mode").integer(t.writing_mode);
+    line.field("writing_mode").integer(code_of(t.writing_mode));
     line.field("direction_rtl").boolean(t.direction_rtl);
     line.field("link_destination").optional(t.link_destination, text);
     line.field("leader_pattern").optional(t.leader_pattern, text);
@@ -181,7 +181,9 @@ void dump_traits(Line& line, const Traits& t) {
     });
 }
 
-void dump_area(std::string& out, AreaId id, const Area& a) {
+void dump_area(std::string& out, const AreaTree& tree, AreaId id) {
+    const Area& a = tree[id];
+    const BlockFacts& facts = tree.facts(id);
     auto link = [&](AreaId v) { append_uint(out, v); };
     Line line(out);
     out += "area ";
@@ -198,15 +200,15 @@ void dump_area(std::string& out, AreaId id, const Area& a) {
     line.field("y").integer(a.y);
     line.field("width").integer(a.width);
     line.field("height").integer(a.height);
-    line.field("parent").optional(a.parent, link);
-    line.field("first_child").optional(a.first_child, link);
-    line.field("next_sibling").optional(a.next_sibling, link);
+    line.field("parent").optional(a.parent.optional(), link);
+    line.field("first_child").optional(a.first_child.optional(), link);
+    line.field("next_sibling").optional(a.next_sibling.optional(), link);
     line.end();
 
     out += "  content";
-    if (const std::string* text = a.content.as_text()) {
+    if (const auto text = a.content.as_text()) {
         line.field("text").text(*text);
-    } else if (const std::vector<std::uint8_t>* bytes = a.content.as_image()) {
+    } else if (const auto bytes = a.content.as_image()) {
         const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         line.field("image_bytes").unsigned_integer(bytes->size());
         line.field("image_sha256");
@@ -214,7 +216,7 @@ void dump_area(std::string& out, AreaId id, const Area& a) {
     } else {
         out += " none";
     }
-    line.field("keeps").optional(a.keeps, [&](const Keeps& k) {
+    line.field("keeps").optional(facts.keeps, [&](const Keeps& k) {
         out += '[';
         line.keep(k.keep_together);
         out += ' ';
@@ -223,14 +225,14 @@ void dump_area(std::string& out, AreaId id, const Area& a) {
         line.keep(k.keep_with_previous);
         out += ']';
     });
-    line.field("widows").integer(a.widows);
-    line.field("orphans").integer(a.orphans);
-    line.field("break_before").optional(a.break_before, [&](BreakValue b) { line.break_value(b); });
-    line.field("break_after").optional(a.break_after, [&](BreakValue b) { line.break_value(b); });
+    line.field("widows").integer(facts.widows);
+    line.field("orphans").integer(facts.orphans);
+    line.field("break_before").optional(facts.break_before, [&](BreakValue b) { line.break_value(b); });
+    line.field("break_after").optional(facts.break_after, [&](BreakValue b) { line.break_value(b); });
     line.end();
 
     out += "  traits";
-    dump_traits(line, a.traits);
+    dump_traits(line, tree.traits(id));
     line.end();
 }
 
@@ -253,7 +255,7 @@ std::string dump_area_tree(const AreaTree& tree) {
     out += "areas ";
     append_uint(out, tree.size());
     out += '\n';
-    for (AreaId id = 0; id < tree.size(); ++id) dump_area(out, id, tree[id]);
+    for (AreaId id = 0; id < tree.size(); ++id) dump_area(out, tree, id);
 
     // The map has no order of its own: pages ascending.
     std::vector<std::pair<AreaId, const std::vector<AreaId>*>> pages;

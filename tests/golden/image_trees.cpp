@@ -7,6 +7,7 @@
 #include "core/tree/reader.hpp"
 #include "layout/graphic/external_graphic.hpp"
 #include "render/pdf/image_fixture.hpp"
+#include "support/hand_built_areas.hpp"
 #include "support/png_fixture.hpp"
 #include "types/error.hpp"
 
@@ -80,6 +81,19 @@ std::expected<AreaTree, std::string> graphics_tree(const std::string& dir, const
     return tree;
 }
 
+// A hand-built area as described before it is added: the record with the
+// traits and content that the tree stores for it.
+struct Draft : Area {
+    Traits traits;
+    test::NewContent content;
+};
+
+Draft draft(AreaType kind, Length x, Length y, Length width, Length height) {
+    Draft d;
+    static_cast<Area&>(d) = area(kind, x, y, width, height);
+    return d;
+}
+
 Bytes png(test::PngSpec spec) { return make_png(spec); }
 
 Bytes bytes_of(std::string_view s) { return Bytes(s.begin(), s.end()); }
@@ -88,20 +102,27 @@ Bytes bytes_of(std::string_view s) { return Bytes(s.begin(), s.end()); }
 // pages: what the renderers can draw beyond a conversion's reach.
 AreaTree hand_built_tree() {
     AreaTree tree;
-    auto child = [&](AreaId parent, Area a) { return *push_child_area(tree, parent, std::move(a)); };
+    // The record of a draft, its traits interned and its content stored.
+    auto record = [&](const Draft& d) {
+        Area a = d;
+        a.style = tree.intern(d.traits);
+        a.content = d.content.in(tree);
+        return a;
+    };
+    auto child = [&](AreaId parent, const Draft& d) { return *push_child_area(tree, parent, record(d)); };
     auto text = [](Length x, Length y, std::string s) {
-        Area a = area(AreaType::Text, x, y, 200000, 12000);
-        a.content = AreaContent::text(std::move(s));
+        Draft a = draft(AreaType::Text, x, y, 200000, 12000);
+        a.content = test::NewContent::text(std::move(s));
         return a;
     };
 
-    Area first = area(AreaType::Page, 0, 0, 400000, 300000);
+    Draft first = draft(AreaType::Page, 0, 0, 400000, 300000);
     first.traits.background_color = Color{200, 200, 255, 255};  // never drawn: pages are not
-    const AreaId page = push_area(tree, std::move(first));
+    const AreaId page = push_area(tree, record(first));
 
-    Area framed = area(AreaType::Image, 10000, 10000, 60000, 40000);
-    framed.content = AreaContent::image(png({.width = 3, .height = 2, .color_type = 2}));
-    framed.traits.overflow = 1;
+    Draft framed = draft(AreaType::Image, 10000, 10000, 60000, 40000);
+    framed.content = test::NewContent::image(png({.width = 3, .height = 2, .color_type = 2}));
+    framed.traits.overflow = Overflow::Hidden;
     framed.traits.opacity = 0.5;
     framed.traits.background_color = Color{255, 255, 0, 255};
     framed.traits.border_widths = Sides<Length>{1000, 1000, 1000, 1000};
@@ -111,60 +132,60 @@ AreaTree hand_built_tree() {
                                                Color{0, 0, 0, 255}};
     framed.traits.border_radii = CornerRadii{4000, 4000, 4000, 4000};
     const AreaId image = child(page, std::move(framed));
-    Area caption = text(2000, 2000, "over the image");
+    Draft caption = text(2000, 2000, "over the image");
     caption.traits.text_decoration = TextDecoration{true, false, true};
     caption.traits.font_weight = 700;
-    caption.traits.font_style = 1;
+    caption.traits.font_style = FontStyle::Italic;
     caption.traits.font_family = "Helvetica";
     caption.traits.color = Color{255, 255, 255, 255};
     caption.traits.link_destination = "https://image.example/";
     child(image, std::move(caption));
 
-    const AreaId bare = child(page, area(AreaType::Image, 80000, 10000, 50000, 50000));
+    const AreaId bare = child(page, draft(AreaType::Image, 80000, 10000, 50000, 50000));
     child(bare, text(0, 0, "image area without bytes"));
 
-    const AreaId line = child(page, area(AreaType::Line, 10000, 60000, 300000, 12000));
+    const AreaId line = child(page, draft(AreaType::Line, 10000, 60000, 300000, 12000));
     child(line, text(0, 0, "in a line"));
-    child(line, area(AreaType::Space, 0, 0, 5000, 12000));
-    Area decorated = text(0, 0, "after a space");
+    child(line, draft(AreaType::Space, 0, 0, 5000, 12000));
+    Draft decorated = text(0, 0, "after a space");
     decorated.traits.text_decoration = TextDecoration{false, true, false};
-    decorated.traits.font_style = 2;
+    decorated.traits.font_style = FontStyle::Oblique;
     decorated.traits.font_weight = 400;
     decorated.traits.letter_spacing = 500;
     decorated.traits.word_spacing = 1500;
     decorated.traits.font_family = "";
     child(line, std::move(decorated));
-    Area plain_decoration = text(0, 0, "decoration without flags");
+    Draft plain_decoration = text(0, 0, "decoration without flags");
     plain_decoration.traits.text_decoration = TextDecoration{};
     child(line, std::move(plain_decoration));
 
-    const AreaId container = child(page, area(AreaType::Container, 10000, 80000, 300000, 12000));
+    const AreaId container = child(page, draft(AreaType::Container, 10000, 80000, 300000, 12000));
     child(container, text(0, 0, "in a container"));
 
-    Area linked = area(AreaType::Leader, 10000, 100000, 300000, 12000);
+    Draft linked = draft(AreaType::Leader, 10000, 100000, 300000, 12000);
     linked.traits.link_destination = "#inside";
     const AreaId leader = child(page, std::move(linked));
     child(leader, text(0, 0, "child of a leader without a pattern"));
 
-    Area rule_text = text(10000, 120000, "a rule, not this text");
+    Draft rule_text = text(10000, 120000, "a rule, not this text");
     rule_text.traits.leader_pattern = "rule";
     rule_text.traits.rule_style = "dotted";
     rule_text.traits.color = Color{0, 128, 0, 255};
     child(page, std::move(rule_text));
 
-    Area hidden_rule = area(AreaType::Leader, 10000, 140000, 300000, 12000);
+    Draft hidden_rule = draft(AreaType::Leader, 10000, 140000, 300000, 12000);
     hidden_rule.traits.leader_pattern = "rule";
     hidden_rule.traits.rule_style = "dashed";
     hidden_rule.traits.rule_thickness = 3000;
     hidden_rule.traits.color = Color{0, 0, 0, 0};
     child(page, std::move(hidden_rule));
 
-    Area empty = area(AreaType::Text, 10000, 160000, 200000, 12000);
+    Draft empty = draft(AreaType::Text, 10000, 160000, 200000, 12000);
     empty.traits.link_destination = "mailto:nobody@example.org";
     child(page, std::move(empty));
 
     // Hidden borders, style codes that only a hand-built tree carries.
-    Area hidden = area(AreaType::Block, 10000, 170000, 100000, 5000);
+    Draft hidden = draft(AreaType::Block, 10000, 170000, 100000, 5000);
     hidden.traits.border_widths = Sides<Length>{1000, 1000, 1000, 1000};
     hidden.traits.border_styles = Sides<BorderStyle>{BorderStyle::Hidden, BorderStyle::Hidden, BorderStyle::Hidden,
                                                      BorderStyle::Hidden};
@@ -172,18 +193,18 @@ AreaTree hand_built_tree() {
     hidden.traits.border_radii = CornerRadii{1000, 1000, 1000, 1000};
     child(page, std::move(hidden));
 
-    Area separator = area(AreaType::FootnoteSeparator, 10000, 180000, 100000, 1000);
+    Draft separator = draft(AreaType::FootnoteSeparator, 10000, 180000, 100000, 1000);
     child(page, std::move(separator));
-    const AreaId note = child(page, area(AreaType::FootnoteBody, 10000, 190000, 300000, 12000));
+    const AreaId note = child(page, draft(AreaType::FootnoteBody, 10000, 190000, 300000, 12000));
     child(note, text(0, 0, "a footnote body: \xF0\x9F\x98\x80 and a line\nfeed"));
 
-    const AreaId second = push_area(tree, area(AreaType::Page, 0, 0, 200000, 100000));
-    Area photo = area(AreaType::Image, 5000, 5000, 30000, 30000);
-    photo.content = AreaContent::image(test::make_flat_jpeg(3));
+    const AreaId second = push_area(tree, record(draft(AreaType::Page, 0, 0, 200000, 100000)));
+    Draft photo = draft(AreaType::Image, 5000, 5000, 30000, 30000);
+    photo.content = test::NewContent::image(test::make_flat_jpeg(3));
     child(second, std::move(photo));
-    Area scrolled = area(AreaType::Image, 40000, 5000, 30000, 30000);
-    scrolled.content = AreaContent::image(png({.width = 2, .height = 2, .color_type = 0}));
-    scrolled.traits.overflow = 2;
+    Draft scrolled = draft(AreaType::Image, 40000, 5000, 30000, 30000);
+    scrolled.content = test::NewContent::image(png({.width = 2, .height = 2, .color_type = 0}));
+    scrolled.traits.overflow = Overflow::Scroll;
     scrolled.traits.opacity = 0.25;
     scrolled.traits.border_widths = Sides<Length>{2000, 2000, 2000, 0};
     scrolled.traits.border_styles = Sides<BorderStyle>{BorderStyle::Dashed, BorderStyle::Hidden,

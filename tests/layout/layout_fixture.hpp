@@ -100,7 +100,7 @@ inline std::string describe(const AreaTree& areas, AreaId id) {
     append_int(s, a.width);
     s += 'x';
     append_int(s, a.height);
-    if (const std::string* t = a.content.as_text()) {
+    if (const auto t = a.content.as_text()) {
         s += " '";
         s += *t;
         s += '\'';

@@ -1,5 +1,7 @@
 #include "layout/area/area_tree.hpp"
 
+#include <stdexcept>
+
 #include "core/memory/bulk_memory.hpp"
 #include "types/number_format.hpp"
 
@@ -25,8 +27,23 @@ std::unexpected<ConversionError> broken_chain(AreaId parent, AreaId child) {
 
 }  // namespace
 
-AreaId push_area(AreaTree& tree, Area area) {
+AreaTree::AreaTree() {
+    // Entry 0 of each table is what a new area has.
+    styles_.intern(Traits{});
+    facts_.intern(BlockFacts{});
+}
+
+AreaContent AreaTree::image_content(std::vector<std::uint8_t> bytes) {
+    images_.push_back(std::move(bytes));
+    const std::vector<std::uint8_t>& held = images_.back();
+    // Moving the table's vectors keeps their buffers where they are.
+    return {AreaContent::Kind::Image, reinterpret_cast<const char*>(held.data()), held.size()};
+}
+
+AreaId push_area(AreaTree& tree, const Area& area) {
     std::vector<Area>& areas = tree.areas;
+    // The largest id is the link that stands for none.
+    if (areas.size() >= AreaLink::kNone) throw std::length_error("too many areas");
     if (areas.size() == areas.capacity()) {
         // Doubling as push_back would, but into a buffer that is prepared
         // before the areas move over.
@@ -34,13 +51,13 @@ AreaId push_area(AreaTree& tree, Area area) {
         bigger.reserve(areas.empty() ? 16 : 2 * areas.capacity());
         advise_bulk(bigger.data(), bigger.capacity() * sizeof(Area));
         if (bigger.capacity() * sizeof(Area) >= kBulkMinimum) populate_bulk(bigger.data(), areas.size() * sizeof(Area));
-        for (Area& a : areas) bigger.push_back(std::move(a));
+        bigger.insert(bigger.end(), areas.begin(), areas.end());
         areas.swap(bigger);
     }
     const std::size_t before = areas.size() * sizeof(Area);
     grow_bulk(areas.data(), areas.capacity() * sizeof(Area), before, before + sizeof(Area));
-    areas.push_back(std::move(area));
-    return areas.size() - 1;
+    areas.push_back(area);
+    return static_cast<AreaId>(areas.size() - 1);
 }
 
 Result<void> append_area_child(AreaTree& tree, AreaId parent, AreaId child) {
@@ -49,7 +66,7 @@ Result<void> append_area_child(AreaTree& tree, AreaId parent, AreaId child) {
     if (parent >= count) return missing("Parent area ", parent);
 
     Area& p = tree.areas[parent];
-    std::optional<AreaId> tail = p.first_child;
+    AreaLink tail = p.first_child;
     if (p.last_child && tree.areas[*p.last_child].parent == parent) tail = p.last_child;
     if (tail) {
         // Usually no step: the remembered last child ends the chain.
@@ -64,7 +81,7 @@ Result<void> append_area_child(AreaTree& tree, AreaId parent, AreaId child) {
         steps = 0;
         while (true) {
             if (probe == *tail) return broken_chain(parent, child);
-            const auto& next = tree.areas[probe].next_sibling;
+            const AreaLink next = tree.areas[probe].next_sibling;
             if (!next) break;
             if (*next >= count || ++steps > count) return broken_chain(parent, child);
             probe = *next;
@@ -81,8 +98,8 @@ Result<void> append_area_child(AreaTree& tree, AreaId parent, AreaId child) {
     return {};
 }
 
-Result<AreaId> push_child_area(AreaTree& tree, AreaId parent, Area area) {
-    AreaId id = push_area(tree, std::move(area));
+Result<AreaId> push_child_area(AreaTree& tree, AreaId parent, const Area& area) {
+    const AreaId id = push_area(tree, area);
     if (auto linked = append_area_child(tree, parent, id); !linked) return std::unexpected(std::move(linked.error()));
     return id;
 }
@@ -90,7 +107,7 @@ Result<AreaId> push_child_area(AreaTree& tree, AreaId parent, Area area) {
 std::vector<AreaId> area_children(const AreaTree& tree, AreaId id) {
     std::vector<AreaId> out;
     if (id >= tree.areas.size()) return out;
-    for (auto c = tree.areas[id].first_child; c && *c < tree.areas.size(); c = tree.areas[*c].next_sibling) {
+    for (AreaLink c = tree.areas[id].first_child; c && *c < tree.areas.size(); c = tree.areas[*c].next_sibling) {
         if (out.size() >= tree.areas.size()) break;  // a looping chain
         out.push_back(*c);
     }

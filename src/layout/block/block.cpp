@@ -1,6 +1,8 @@
 #include "layout/block/block.hpp"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "layout/block/footnote.hpp"
 #include "layout/block/inline.hpp"
@@ -49,20 +51,26 @@ public:
 private:
     Length indent() const { return first_piece_ ? setup_.text_indent : 0; }
 
-    Traits aligned(Traits t) const {
-        t.text_align = setup_.piece_align;
-        return t;
+    StyleId aligned(StyleId style) { return ctx_.styles.with_text_align(ctx_.areas, style, setup_.piece_align); }
+
+    // The block's own traits with the pieces' alignment, for its text runs.
+    StyleId text_style() {
+        if (!has_text_style_) {
+            text_style_ = aligned(setup_.style);
+            has_text_style_ = true;
+        }
+        return text_style_;
     }
 
-    Result<void> text_area(Traits traits, std::string text) {
+    Result<void> text_area(StyleId style, AreaContent content) {
         const Length x = indent();
         Area area(AreaType::Text);
         area.x = x;
         area.width = length_sub(inner_width_, x);
         area.height = setup_.line_height;
-        area.traits = std::move(traits);
-        area.content = AreaContent::text(std::move(text));
-        auto id = push_child_area(ctx_.areas, block_, std::move(area));
+        area.style = style;
+        area.content = content;
+        auto id = push_child_area(ctx_.areas, block_, area);
         if (!id) return fail(std::move(id.error()));
         last_text_ = *id;
         return {};
@@ -70,15 +78,12 @@ private:
 
     // The children of an inline or a link, the first at the indent. One
     // without children builds nothing and keeps the indent for what follows.
-    Result<void> inline_children(NodeId node, const Traits& traits) {
+    Result<void> inline_children(NodeId node, StyleId style) {
         auto first = fo::first_child(ctx_.tree, node);
         if (!first) return {};
         Length x = indent();
         for (auto c = first; c; c = fo::next_sibling(ctx_.tree, *c)) {
-            if (auto r = layout_inline(ctx_.tree, *c, ctx_.areas, block_, inner_width_, setup_.line_height,
-                                       traits, x);
-                !r)
-                return r;
+            if (auto r = layout_inline(ctx_, *c, block_, inner_width_, setup_.line_height, style, x); !r) return r;
             x = 0;
         }
         first_piece_ = false;
@@ -90,41 +95,45 @@ private:
         const PropertyList* props = fo::properties(tree, child);
         switch (fo::kind(tree, child)) {
             case ElementKind::Inline:
-                return inline_children(child, traits_of(props, ctx_.memo));
+                return inline_children(child, ctx_.style_of(props));
             case ElementKind::BasicLink: {
-                Traits t = aligned(traits_of(props, ctx_.memo));
+                StyleId style = aligned(ctx_.style_of(props));
                 if (const auto* f = fo::fields<LinkFields>(tree, child)) {
-                    if (f->external_destination) t.link_destination = *f->external_destination;
-                    else if (f->internal_destination) t.link_destination = *f->internal_destination;
+                    const std::optional<std::string>& target =
+                        f->external_destination ? f->external_destination : f->internal_destination;
+                    if (target) {
+                        Traits t = ctx_.areas.style(style);
+                        t.link_destination = *target;
+                        style = ctx_.areas.intern(t);
+                    }
                 }
-                return inline_children(child, t);
+                return inline_children(child, style);
             }
             case ElementKind::PageNumberCitation: {
-                if (auto r = text_area(aligned(traits_of(props, ctx_.memo)), "0"); !r) return r;
+                if (auto r = text_area(aligned(ctx_.style_of(props)), ctx_.areas.text_content("0")); !r) return r;
                 const auto* f = fo::fields<CitationFields>(tree, child);
                 ctx_.registry.pending_citations.push_back({last_text_, std::string(f ? f->ref_id : std::string_view())});
                 break;
             }
             case ElementKind::Leader:
-                if (auto r = layout_leader(props, ctx_.areas, block_, inner_width_, setup_.line_height,
-                                           setup_.traits);
+                if (auto r = layout_leader(props, ctx_.areas, block_, inner_width_, setup_.line_height, setup_.style);
                     !r)
                     return r;
                 break;
             case ElementKind::Footnote:
                 if (auto r = layout_footnote(ctx_, child, block_, block_parent_, inner_width_, setup_.line_height,
-                                             setup_.traits, indent(), queue_);
+                                             setup_.style, indent(), queue_);
                     !r)
                     return r;
                 break;
             case ElementKind::PageNumber: {
-                std::string number;
+                std::string number;  // short enough to need no allocation
                 append_uint(number, ctx_.registry.page_number);
-                if (auto r = text_area(aligned(traits_of(props, ctx_.memo)), std::move(number)); !r) return r;
+                if (auto r = text_area(aligned(ctx_.style_of(props)), ctx_.areas.text_content(number)); !r) return r;
                 break;
             }
             case ElementKind::Text:
-                if (auto r = text_area(aligned(setup_.traits), std::string(fo::text_of(tree, child))); !r) return r;
+                if (auto r = text_area(text_style(), ctx_.areas.text_content(fo::text_of(tree, child))); !r) return r;
                 break;
             default:
                 // Nested blocks, lists, tables, graphics and the rest: nothing,
@@ -141,27 +150,46 @@ private:
     Length inner_width_;
     const BlockSetup& setup_;
     FootnoteQueue* queue_;
+    StyleId text_style_ = kUnsetStyle;
+    bool has_text_style_ = false;
     bool first_piece_ = true;
     AreaId last_text_ = 0;
 };
 
-}  // namespace
-
-BlockSetup read_block_setup(const PropertyList* list, FontSizeMemo* memo) {
+BlockSetup compute_block_setup(BuildContext& ctx, const PropertyList* list) {
     BlockSetup s;
-    s.traits = traits_of(list, memo);
+    s.style = ctx.style_of(list);
     s.space_before = length_or(list, PropertyId::SpaceBefore, 0);
     s.start_indent = length_or(list, PropertyId::StartIndent, 0);
     s.end_indent = length_or(list, PropertyId::EndIndent, 0);
     s.text_indent = length_or(list, PropertyId::TextIndent, 0);
-    if (list) s.keeps = read_keeps(*list);
+    BlockFacts facts;
+    if (list) {
+        const Keeps keeps = read_keeps(*list);
+        if (any_keep(keeps)) facts.keeps = keeps;
+    }
     s.break_before = read_break(list, PropertyId::BreakBefore);
     s.break_after = read_break(list, PropertyId::BreakAfter);
-    s.widows = read_integer(list, PropertyId::Widows).value_or(2);
-    s.orphans = read_integer(list, PropertyId::Orphans).value_or(2);
-    s.line_height = effective_font_size(s.traits);
-    s.piece_align = s.traits.text_align == 4 ? 0 : s.traits.text_align;
+    facts.break_before = unless_auto(s.break_before);
+    facts.break_after = unless_auto(s.break_after);
+    facts.widows = read_integer(list, PropertyId::Widows).value_or(2);
+    facts.orphans = read_integer(list, PropertyId::Orphans).value_or(2);
+    s.facts = ctx.areas.intern_facts(facts);
+    const Traits& traits = ctx.areas.style(s.style);
+    s.line_height = effective_font_size(traits);
+    s.piece_align = traits.text_align == TextAlign::Unset ? TextAlign::Left : traits.text_align;
     return s;
+}
+
+}  // namespace
+
+BlockSetup read_block_setup(BuildContext& ctx, const PropertyList* list) {
+    // Every block in the same situation reads the same setup.
+    const StyleMemo::Situation situation = ctx.styles.situation_of(list);
+    if (const BlockSetup* known = ctx.styles.block_setup(situation)) return *known;
+    const BlockSetup setup = compute_block_setup(ctx, list);
+    ctx.styles.remember_block_setup(situation, setup);
+    return setup;
 }
 
 Result<AreaId> build_block(BuildContext& ctx, NodeId node, AreaId parent, const BlockSetup& setup, Length x,
@@ -171,13 +199,9 @@ Result<AreaId> build_block(BuildContext& ctx, NodeId node, AreaId parent, const 
     area.y = y;
     area.width = width;
     area.height = setup.line_height;
-    area.traits = setup.traits;
-    if (any_keep(setup.keeps)) area.keeps = setup.keeps;
-    area.widows = setup.widows;
-    area.orphans = setup.orphans;
-    area.break_before = unless_auto(setup.break_before);
-    area.break_after = unless_auto(setup.break_after);
-    auto block = push_child_area(ctx.areas, parent, std::move(area));
+    area.style = setup.style;
+    area.facts = setup.facts;
+    auto block = push_child_area(ctx.areas, parent, area);
     if (!block) return block;
 
     PieceBuilder pieces(ctx, *block, parent, width, setup, queue);
@@ -191,7 +215,7 @@ Result<std::optional<AreaId>> layout_block(BuildContext& ctx, NodeId node, AreaI
                                            Length available_width, FootnoteQueue* queue) {
     if (!fo::exists(ctx.tree, node)) return fo::node_not_found(node);
     if (!is_block(fo::kind(ctx.tree, node))) return std::nullopt;
-    const BlockSetup setup = read_block_setup(fo::properties(ctx.tree, node), ctx.memo);
+    const BlockSetup setup = read_block_setup(ctx, fo::properties(ctx.tree, node));
     const Length width = length_sub(length_sub(available_width, setup.start_indent), setup.end_indent);
     auto block = build_block(ctx, node, parent, setup, setup.start_indent, length_add(y, setup.space_before), width,
                              queue);
@@ -201,8 +225,9 @@ Result<std::optional<AreaId>> layout_block(BuildContext& ctx, NodeId node, AreaI
 
 Result<std::optional<AreaId>> layout_block(const FoTree& tree, NodeId node, AreaTree& areas, AreaId parent,
                                            Length y, Length available_width, IdRegistry& registry,
-                                           FontSizeMemo* memo) {
-    BuildContext ctx{tree, areas, registry, memo};
+                                           StyleMemo* styles) {
+    std::optional<StyleMemo> own;
+    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
     return layout_block(ctx, node, parent, y, available_width);
 }
 

@@ -7,8 +7,8 @@
 #include "layout/area/area_tree.hpp"
 #include "layout/ids/id_registry.hpp"
 #include "layout/support/build_context.hpp"
-#include "layout/traits/font_size.hpp"
-#include "layout/traits/traits.hpp"
+#include "layout/block/block_setup.hpp"
+#include "layout/support/style_memo.hpp"
 #include "types/error.hpp"
 #include "types/length.hpp"
 
@@ -23,24 +23,11 @@ struct FootnoteQueue;
 // found" for a node outside the tree.
 Result<std::optional<AreaId>> layout_block(const FoTree& tree, NodeId node, AreaTree& areas, AreaId parent,
                                            Length y, Length available_width, IdRegistry& registry,
-                                           FontSizeMemo* memo = nullptr);
+                                           StyleMemo* styles = nullptr);
 
-// What a block reads from its property list before its area is placed.
-struct BlockSetup {
-    Traits traits;
-    Length space_before = 0;
-    Length start_indent = 0;
-    Length end_indent = 0;
-    Length text_indent = 0;
-    Keeps keeps;
-    BreakValue break_before = BreakValue::Auto;
-    BreakValue break_after = BreakValue::Auto;
-    std::int32_t widows = 2;
-    std::int32_t orphans = 2;
-    Length line_height = kDefaultFontSize;  // the font size, 12 pt when unset
-    std::uint8_t piece_align = 0;           // text-align, left when unset
-};
-BlockSetup read_block_setup(const PropertyList* list, FontSizeMemo* memo);
+// The block setup of an element's list, read once for every situation
+// (see StyleMemo).
+BlockSetup read_block_setup(BuildContext& ctx, const PropertyList* list);
 
 // Creates the block area at the given place, builds its pieces and registers
 // its id. The footnotes met are laid out at once, or queued when `queue` is

@@ -34,7 +34,7 @@ Result<void> finish_body(BuildContext& ctx, const FootnoteQueue::Work& work, Foo
 }  // namespace
 
 Result<void> layout_footnote(BuildContext& ctx, NodeId footnote, AreaId block_area, AreaId block_parent,
-                             Length available_width, Length line_height, const Traits& block_traits, Length x,
+                             Length available_width, Length line_height, StyleId block_style, Length x,
                              FootnoteQueue* queue) {
     const FoTree& tree = ctx.tree;
     if (!fo::exists(tree, footnote)) return {};
@@ -46,9 +46,7 @@ Result<void> layout_footnote(BuildContext& ctx, NodeId footnote, AreaId block_ar
     }
 
     if (inline_node) {
-        if (auto r = layout_inline(tree, *inline_node, ctx.areas, block_area, available_width, line_height,
-                                   block_traits, x);
-            !r)
+        if (auto r = layout_inline(ctx, *inline_node, block_area, available_width, line_height, block_style, x); !r)
             return r;
     }
     if (!body) return {};
@@ -62,7 +60,7 @@ Result<void> layout_footnote(BuildContext& ctx, NodeId footnote, AreaId block_ar
     Area area(AreaType::FootnoteBody);
     area.width = available_width;
     area.height = kEmptyBodyHeight;
-    const AreaId body_area = push_area(ctx.areas, std::move(area));
+    const AreaId body_area = push_area(ctx.areas, area);
     FootnoteQueue::Work work{*body, body_area, block_parent, available_width};
 
     if (queue) {
@@ -80,10 +78,11 @@ Result<void> layout_footnote(BuildContext& ctx, NodeId footnote, AreaId block_ar
 }
 
 Result<void> layout_footnote(const FoTree& tree, NodeId footnote, AreaTree& areas, AreaId block_area,
-                             AreaId block_parent, Length available_width, Length line_height,
-                             const Traits& block_traits, Length x, IdRegistry& registry, FontSizeMemo* memo) {
-    BuildContext ctx{tree, areas, registry, memo};
-    return layout_footnote(ctx, footnote, block_area, block_parent, available_width, line_height, block_traits, x,
+                             AreaId block_parent, Length available_width, Length line_height, StyleId block_style,
+                             Length x, IdRegistry& registry, StyleMemo* styles) {
+    std::optional<StyleMemo> own;
+    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
+    return layout_footnote(ctx, footnote, block_area, block_parent, available_width, line_height, block_style, x,
                            nullptr);
 }
 

@@ -8,8 +8,6 @@
 #include "layout/area/area_tree.hpp"
 #include "layout/ids/id_registry.hpp"
 #include "layout/support/build_context.hpp"
-#include "layout/traits/font_size.hpp"
-#include "layout/traits/traits.hpp"
 #include "types/error.hpp"
 #include "types/length.hpp"
 
@@ -33,13 +31,12 @@ struct FootnoteQueue {
 // that is recorded for the page above `block_parent`; on no page it stays
 // unplaced. A footnote without children builds nothing.
 Result<void> layout_footnote(const FoTree& tree, NodeId footnote, AreaTree& areas, AreaId block_area,
-                             AreaId block_parent, Length available_width, Length line_height,
-                             const Traits& block_traits, Length x, IdRegistry& registry,
-                             FontSizeMemo* memo = nullptr);
+                             AreaId block_parent, Length available_width, Length line_height, StyleId block_style,
+                             Length x, IdRegistry& registry, StyleMemo* styles = nullptr);
 
 // As above; with a queue, the body's content is queued rather than laid out.
 Result<void> layout_footnote(BuildContext& ctx, NodeId footnote, AreaId block_area, AreaId block_parent,
-                             Length available_width, Length line_height, const Traits& block_traits, Length x,
+                             Length available_width, Length line_height, StyleId block_style, Length x,
                              FootnoteQueue* queue);
 
 }  // namespace korvo

@@ -3,53 +3,52 @@
 #include <optional>
 #include <vector>
 
-#include "layout/support/build_context.hpp"
 #include "layout/support/fo_access.hpp"
-#include "layout/support/property_reads.hpp"
 
 namespace korvo {
 namespace {
 
-Result<void> text_piece(AreaTree& areas, AreaId parent, Length available_width, Length height, Length x,
-                        Traits traits, std::string_view text) {
+Result<void> text_piece(BuildContext& ctx, AreaId parent, Length available_width, Length height, Length x,
+                        StyleId style, std::string_view text) {
     Area area(AreaType::Text);
     area.x = x;
     area.width = length_sub(available_width, x);
     area.height = height;
-    area.traits = std::move(traits);
-    area.content = AreaContent::text(std::string(text));
-    auto id = push_child_area(areas, parent, std::move(area));
+    area.style = style;
+    area.content = ctx.areas.text_content(text);
+    auto id = push_child_area(ctx.areas, parent, area);
     if (!id) return fail(std::move(id.error()));
     return {};
 }
 
 // An inline's own colour replaces the one it was given; nothing else of it
 // reaches its pieces.
-std::optional<Color> merged_color(const FoTree& tree, NodeId inline_node, const std::optional<Color>& given) {
-    auto own = read_color(fo::properties(tree, inline_node), PropertyId::Color);
+std::optional<Color> merged_color(BuildContext& ctx, NodeId inline_node, const std::optional<Color>& given) {
+    const std::optional<Color>& own = ctx.areas.style(ctx.style_of(fo::properties(ctx.tree, inline_node))).color;
     return own ? own : given;
 }
 
 }  // namespace
 
-Result<void> layout_inline(const FoTree& tree, NodeId node, AreaTree& areas, AreaId parent,
-                           Length available_width, Length height, const Traits& traits, Length x) {
+Result<void> layout_inline(BuildContext& ctx, NodeId node, AreaId parent, Length available_width, Length height,
+                           StyleId style, Length x) {
+    const FoTree& tree = ctx.tree;
     if (!fo::exists(tree, node)) return fo::node_not_found(node);
     switch (fo::kind(tree, node)) {
         case ElementKind::Text:
-            return text_piece(areas, parent, available_width, height, x, traits, fo::text_of(tree, node));
+            return text_piece(ctx, parent, available_width, height, x, style, fo::text_of(tree, node));
         case ElementKind::Inline: break;
         default: return {};
     }
 
-    // One frame per open inline: the next child to visit and the colour its
-    // pieces get.
+    // One frame per open inline: the next child to visit and the style its
+    // pieces get (`style` with the inline's colour).
     struct Frame {
         std::optional<NodeId> next;
         std::optional<Color> color;
     };
     std::vector<Frame> stack;
-    stack.push_back({fo::first_child(tree, node), merged_color(tree, node, traits.color)});
+    stack.push_back({fo::first_child(tree, node), merged_color(ctx, node, ctx.areas.style(style).color)});
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (!top.next) {
@@ -61,16 +60,13 @@ Result<void> layout_inline(const FoTree& tree, NodeId node, AreaTree& areas, Are
         const std::optional<Color> color = top.color;
         switch (fo::kind(tree, child)) {
             case ElementKind::Text: {
-                Traits piece = traits;
-                piece.color = color;
-                if (auto r = text_piece(areas, parent, available_width, height, x, std::move(piece),
-                                        fo::text_of(tree, child));
-                    !r)
+                const StyleId piece = ctx.styles.with_color(ctx.areas, style, color);
+                if (auto r = text_piece(ctx, parent, available_width, height, x, piece, fo::text_of(tree, child)); !r)
                     return r;
                 break;
             }
             case ElementKind::Inline:
-                stack.push_back({fo::first_child(tree, child), merged_color(tree, child, color)});
+                stack.push_back({fo::first_child(tree, child), merged_color(ctx, child, color)});
                 break;
             default: break;
         }

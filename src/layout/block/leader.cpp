@@ -21,26 +21,25 @@ std::uint64_t leader_dot_count(Length width, Length pattern_width) {
     return std::min(count, kMaxLeaderDots);
 }
 
-std::string leader_dots(std::uint64_t count) { return std::string(count, '.'); }
-
 Result<void> layout_leader(const PropertyList* properties, AreaTree& areas, AreaId parent, Length width,
-                           Length height, const Traits& traits) {
+                           Length height, StyleId block_style) {
     std::string pattern = read_string(properties, PropertyId::LeaderPattern).value_or("space");
 
     Area area(AreaType::Leader);
     area.width = width;
     area.height = height;
-    area.traits = traits;
+    Traits traits = areas.style(block_style);
     if (pattern == "dots") {
         const Length pattern_width = length_or(properties, PropertyId::LeaderPatternWidth, 5000);
         area.kind = AreaType::Text;
-        area.content = AreaContent::text(leader_dots(leader_dot_count(width, pattern_width)));
+        area.content = areas.repeated_text_content(leader_dot_count(width, pattern_width), '.');
     } else if (pattern == "rule") {
-        if (auto t = read_length(properties, PropertyId::RuleThickness)) area.traits.rule_thickness = *t;
-        if (auto s = read_string(properties, PropertyId::RuleStyle)) area.traits.rule_style = std::move(*s);
+        if (auto t = read_length(properties, PropertyId::RuleThickness)) traits.rule_thickness = *t;
+        if (auto s = read_string(properties, PropertyId::RuleStyle)) traits.rule_style = std::move(*s);
     }
-    area.traits.leader_pattern = std::move(pattern);
-    auto id = push_child_area(areas, parent, std::move(area));
+    traits.leader_pattern = std::move(pattern);
+    area.style = areas.intern(traits);
+    auto id = push_child_area(areas, parent, area);
     if (!id) return fail(std::move(id.error()));
     return {};
 }

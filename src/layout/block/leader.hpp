@@ -21,10 +21,9 @@ inline constexpr std::uint64_t kMaxLeaderDots = 14400;
 // a zero pattern width, and never more than kMaxLeaderDots.
 std::uint64_t leader_dot_count(Length width, Length pattern_width);
 
-// `count` full stops.
-std::string leader_dots(std::uint64_t count);
-
+// A Leader area (a Text area of dots for the dots pattern) with the block's
+// traits and the leader's own.
 Result<void> layout_leader(const PropertyList* properties, AreaTree& areas, AreaId parent, Length width,
-                           Length height, const Traits& traits);
+                           Length height, StyleId block_style);
 
 }  // namespace korvo

@@ -16,9 +16,9 @@ namespace {
 
 bool passes_children_on(ElementKind k) { return k == ElementKind::Root || k == ElementKind::BlockContainer; }
 
-Result<std::optional<AreaId>> attach(AreaTree& areas, std::optional<AreaId> parent, Area area) {
-    if (!parent) return push_area(areas, std::move(area));
-    auto id = push_child_area(areas, *parent, std::move(area));
+Result<std::optional<AreaId>> attach(AreaTree& areas, std::optional<AreaId> parent, const Area& area) {
+    if (!parent) return push_area(areas, area);
+    auto id = push_child_area(areas, *parent, area);
     if (!id) return fail(std::move(id.error()));
     return *id;
 }
@@ -32,10 +32,10 @@ Result<std::optional<AreaId>> loose_flow(const LayoutEngine& engine, BuildContex
     area.y = kInch;
     area.width = length_sub(engine.page_width, 2 * kInch);
     area.height = length_sub(engine.page_height, 2 * kInch);
-    area.traits.color = read_color(fo::properties(ctx.tree, node), PropertyId::Color);
+    area.style = ctx.styles.colors_of(ctx.areas, fo::properties(ctx.tree, node), StyleMemo::Colors::Color);
     const Length width = area.width;
     const Length height = area.height;
-    auto region = attach(ctx.areas, parent, std::move(area));
+    auto region = attach(ctx.areas, parent, area);
     if (!region) return region;
     if (auto r = layout_flow_content(ctx, node, **region, width, height); !r) return fail(std::move(r.error()));
     return region;
@@ -48,10 +48,10 @@ Result<std::optional<AreaId>> loose_float(const LayoutEngine& engine, BuildConte
     const PropertyList* props = fo::properties(ctx.tree, node);
     if (!float_side(props, true)) return std::nullopt;
     Area area(AreaType::Float);
-    area.traits = traits_of(props, ctx.memo);
+    area.style = ctx.style_of(props);
     area.width = float_width(ctx.tree, node, length_sub(engine.page_width, 2 * kInch));
     area.height = 1000;
-    auto id = attach(ctx.areas, parent, std::move(area));
+    auto id = attach(ctx.areas, parent, area);
     if (!id) return id;
     if (auto r = fill_float(ctx, node, **id); !r) return fail(std::move(r.error()));
     return id;
@@ -62,18 +62,18 @@ Result<std::optional<AreaId>> build_one(const LayoutEngine& engine, BuildContext
     const FoTree& tree = ctx.tree;
     switch (fo::kind(tree, node)) {
         case ElementKind::PageSequence: {
-            auto page = layout_page_sequence(engine, tree, node, ctx.areas, ctx.registry, markers, ctx.memo);
+            auto page = layout_page_sequence(engine, tree, node, ctx.areas, ctx.registry, markers, &ctx.styles);
             if (!page) return fail(std::move(page.error()));
             return *page;
         }
         case ElementKind::Flow: return loose_flow(engine, ctx, node, parent);
         case ElementKind::ListBlock: {
-            auto r = layout_list_block(engine, tree, node, ctx.areas, parent, ctx.registry);
+            auto r = layout_list_block(engine, tree, node, ctx.areas, parent, ctx.registry, &ctx.styles);
             if (!r) return fail(std::move(r.error()));
             return std::optional<AreaId>(*r);
         }
         case ElementKind::Table: {
-            auto r = layout_table(engine, tree, node, ctx.areas, parent, ctx.registry);
+            auto r = layout_table(engine, tree, node, ctx.areas, parent, ctx.registry, &ctx.styles);
             if (!r) return fail(std::move(r.error()));
             return std::optional<AreaId>(*r);
         }
@@ -92,9 +92,10 @@ Result<std::optional<AreaId>> build_one(const LayoutEngine& engine, BuildContext
 
 Result<std::optional<AreaId>> build_areas(const LayoutEngine& engine, const FoTree& tree, NodeId node,
                                           AreaTree& areas, std::optional<AreaId> parent, IdRegistry& registry,
-                                          MarkerMap& markers, FontSizeMemo* memo) {
+                                          MarkerMap& markers, StyleMemo* styles) {
     if (!fo::exists(tree, node)) return fo::node_not_found(node);
-    BuildContext ctx{tree, areas, registry, memo};
+    std::optional<StyleMemo> own;
+    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
     if (!passes_children_on(fo::kind(tree, node))) return build_one(engine, ctx, node, parent, markers);
 
     // The root and block-containers only hand their children on; walk them
@@ -116,13 +117,23 @@ Result<AreaTree> layout(const LayoutEngine& engine, const FoTree& tree) {
     AreaTree areas;
     IdRegistry registry;
     MarkerMap markers;
-    FontSizeMemo memo;
+    StyleMemo styles;
     // Most nodes give at most one area (a block, a text run); reserving once
-    // spares the large area records repeated moves while the arena grows.
-    // Untouched capacity costs address space only.
+    // spares the arena its growth. Untouched capacity costs address space
+    // only.
     areas.areas.reserve(tree.nodes.size());
+    // The areas' texts are the text runs and a few digits or dots for other
+    // elements (page numbers, citations, leaders); a larger guess costs
+    // address space only.
+    std::size_t text_bytes = 0;
+    for (const FoNode& node : tree.nodes) {
+        text_bytes += node.data.kind == ElementKind::Text ? node.data.text().size() : 8;
+    }
+    areas.reserve_texts(text_bytes);
+    // Every element id is registered once its area exists.
+    registry.ids.reserve(tree.ids.size());
     if (!tree.nodes.empty()) {
-        auto r = build_areas(engine, tree, 0, areas, std::nullopt, registry, markers, &memo);
+        auto r = build_areas(engine, tree, 0, areas, std::nullopt, registry, markers, &styles);
         if (!r) return fail(std::move(r.error()));
     }
     resolve_citations(registry, areas);

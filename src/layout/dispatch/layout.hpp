@@ -7,7 +7,7 @@
 #include "layout/engine/layout_engine.hpp"
 #include "layout/ids/id_registry.hpp"
 #include "layout/static_content/markers.hpp"
-#include "layout/traits/font_size.hpp"
+#include "layout/support/style_memo.hpp"
 #include "types/error.hpp"
 
 namespace korvo {
@@ -25,6 +25,6 @@ Result<AreaTree> layout(const LayoutEngine& engine, const FoTree& tree);
 // if it built one.
 Result<std::optional<AreaId>> build_areas(const LayoutEngine& engine, const FoTree& tree, NodeId node,
                                           AreaTree& areas, std::optional<AreaId> parent, IdRegistry& registry,
-                                          MarkerMap& markers, FontSizeMemo* memo = nullptr);
+                                          MarkerMap& markers, StyleMemo* styles = nullptr);
 
 }  // namespace korvo

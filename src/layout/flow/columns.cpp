@@ -36,7 +36,7 @@ Result<std::optional<AreaId>> layout_block_in_columns(BuildContext& ctx, NodeId 
     if (kind != ElementKind::Block && kind != ElementKind::BlockContainer) return std::nullopt;
 
     const PropertyList* props = fo::properties(ctx.tree, node);
-    const BlockSetup setup = read_block_setup(props, ctx.memo);
+    const BlockSetup setup = read_block_setup(ctx, props);
     const Length space_after = length_or(props, PropertyId::SpaceAfter, 0);
     const Length h = setup.line_height;
     Length c = columns.current_y;
@@ -68,8 +68,9 @@ Result<std::optional<AreaId>> layout_block_in_columns(BuildContext& ctx, NodeId 
 
 Result<std::optional<AreaId>> layout_block_in_columns(const FoTree& tree, NodeId node, AreaTree& areas,
                                                       AreaId region, ColumnState& columns, IdRegistry& registry,
-                                                      FontSizeMemo* memo) {
-    BuildContext ctx{tree, areas, registry, memo};
+                                                      StyleMemo* styles) {
+    std::optional<StyleMemo> own;
+    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
     return layout_block_in_columns(ctx, node, region, columns);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/tree/arena.hpp"
 #include "layout/area/area_tree.hpp"
+#include "layout/support/style_memo.hpp"
 #include "layout/ids/id_registry.hpp"
 #include "layout/support/build_context.hpp"
 #include "types/error.hpp"
@@ -37,6 +38,6 @@ Result<std::optional<AreaId>> layout_block_in_columns(BuildContext& ctx, NodeId 
 
 Result<std::optional<AreaId>> layout_block_in_columns(const FoTree& tree, NodeId node, AreaTree& areas,
                                                       AreaId region, ColumnState& columns, IdRegistry& registry,
-                                                      FontSizeMemo* memo = nullptr);
+                                                      StyleMemo* styles = nullptr);
 
 }  // namespace korvo

@@ -145,8 +145,8 @@ Result<std::optional<AreaId>> layout_float(BuildContext& ctx, NodeId float_node,
     area.x = x;
     area.y = y;
     area.width = w;
-    area.traits = traits_of(props, ctx.memo);
-    auto id = push_child_area(ctx.areas, region, std::move(area));
+    area.style = ctx.style_of(props);
+    auto id = push_child_area(ctx.areas, region, area);
     if (!id) return fail(std::move(id.error()));
     if (auto r = fill_float(ctx, float_node, *id); !r) return fail(std::move(r.error()));
 

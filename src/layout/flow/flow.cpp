@@ -57,18 +57,19 @@ Result<void> layout_flow_content(BuildContext& ctx, NodeId flow, AreaId region, 
 }
 
 Result<AreaId> layout_flow(const FoTree& tree, NodeId flow, AreaTree& areas, AreaId page, const Rect& body,
-                           IdRegistry& registry, FontSizeMemo* memo) {
+                           IdRegistry& registry, StyleMemo* styles) {
     if (!fo::exists(tree, flow)) return fo::node_not_found(flow);
     Area area(AreaType::RegionBody);
     area.x = body.x;
     area.y = body.y;
     area.width = body.width;
     area.height = body.height;
-    area.traits.color = read_color(fo::properties(tree, flow), PropertyId::Color);
-    auto region = push_child_area(areas, page, std::move(area));
+    std::optional<StyleMemo> own;
+    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
+    area.style = ctx.styles.colors_of(areas, fo::properties(tree, flow), StyleMemo::Colors::Color);
+    auto region = push_child_area(areas, page, area);
     if (!region) return region;
 
-    BuildContext ctx{tree, areas, registry, memo};
     if (auto r = layout_flow_content(ctx, flow, *region, body.width, body.height); !r) return fail(std::move(r.error()));
     return *region;
 }

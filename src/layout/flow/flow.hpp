@@ -5,7 +5,7 @@
 #include "layout/area/area_tree.hpp"
 #include "layout/ids/id_registry.hpp"
 #include "layout/support/build_context.hpp"
-#include "layout/traits/font_size.hpp"
+#include "layout/support/style_memo.hpp"
 #include "types/error.hpp"
 
 namespace korvo {
@@ -13,7 +13,7 @@ namespace korvo {
 // Creates the page's RegionBody area at `body` and lays the flow into it.
 // Nothing moves to another page: what does not fit runs past the bottom.
 Result<AreaId> layout_flow(const FoTree& tree, NodeId flow, AreaTree& areas, AreaId page, const Rect& body,
-                           IdRegistry& registry, FontSizeMemo* memo = nullptr);
+                           IdRegistry& registry, StyleMemo* styles = nullptr);
 
 // Lays the flow's children into `region`, `width` wide and `height` high:
 // in columns when the flow's column-count is above 1, else in one column.

@@ -26,8 +26,8 @@ std::optional<AreaId> layout_external_graphic(std::string_view src, std::optiona
     Area area(bytes ? AreaType::Image : AreaType::Block);
     area.width = size.width;
     area.height = size.height;
-    if (bytes) area.content = AreaContent::image(std::move(*bytes));
-    auto id = push_child_area(areas, parent, std::move(area));
+    if (bytes) area.content = areas.image_content(std::move(*bytes));
+    auto id = push_child_area(areas, parent, area);
     if (!id) return std::nullopt;  // the area stays in the tree without a parent
     return *id;
 }

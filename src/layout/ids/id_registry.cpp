@@ -4,22 +4,68 @@
 
 namespace korvo {
 
+namespace {
+
+std::uint32_t tag_of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32) | 1u; }
+
+}  // namespace
+
+void IdIndex::reserve(std::size_t count) {
+    std::size_t slots = slots_.empty() ? 64 : slots_.size();
+    while (4 * count > 3 * slots) slots *= 2;
+    if (slots > slots_.size()) rebuild(slots);
+}
+
+void IdIndex::grow() { rebuild(slots_.empty() ? 64 : 2 * slots_.size()); }
+
+void IdIndex::rebuild(std::size_t slot_count) {
+    std::vector<Slot> bigger(slot_count);
+    const std::size_t mask = bigger.size() - 1;
+    for (const Slot& s : slots_) {
+        if (s.tag == 0) continue;
+        std::size_t i = hash_(s.id) & mask;
+        while (bigger[i].tag != 0) i = (i + 1) & mask;
+        bigger[i] = s;
+    }
+    slots_.swap(bigger);
+}
+
+void IdIndex::set(std::string_view id, Entry entry) {
+    if (4 * (count_ + 1) > 3 * slots_.size()) grow();
+    const std::uint64_t h = hash_(id);
+    const std::uint32_t tag = tag_of(h);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = h & mask;
+    while (slots_[i].tag != 0 && !(slots_[i].tag == tag && slots_[i].id == id)) i = (i + 1) & mask;
+    if (slots_[i].tag == 0) ++count_;
+    slots_[i] = Slot{id, entry, tag};
+}
+
+const IdIndex::Entry* IdIndex::find(std::string_view id) const {
+    if (slots_.empty()) return nullptr;
+    const std::uint64_t h = hash_(id);
+    const std::uint32_t tag = tag_of(h);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask; slots_[i].tag != 0; i = (i + 1) & mask) {
+        if (slots_[i].tag == tag && slots_[i].id == id) return &slots_[i].entry;
+    }
+    return nullptr;
+}
+
 void register_id(IdRegistry& registry, std::string_view id, AreaId area) {
-    registry.page_of_id.insert_or_assign(std::string(id), registry.page_number);
-    registry.area_of_id.insert_or_assign(std::string(id), area);
+    registry.ids.set(id, {registry.page_number, area});
 }
 
 void resolve_citations(const IdRegistry& registry, AreaTree& tree) {
     for (const PendingCitation& citation : registry.pending_citations) {
         if (citation.area >= tree.areas.size()) continue;
         std::string text;
-        auto it = registry.page_of_id.find(citation.ref_id);
-        if (it != registry.page_of_id.end()) {
-            append_uint(text, it->second);
+        if (const auto page = registry.page_of(citation.ref_id)) {
+            append_uint(text, *page);
         } else {
             text = "??";
         }
-        tree.areas[citation.area].content = AreaContent::text(std::move(text));
+        tree.areas[citation.area].content = tree.text_content(text);
     }
 }
 

@@ -2,13 +2,14 @@
 // Page numbers of the element ids met during one layout call, and the
 // page-number citations that wait for them until the whole tree is laid out.
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
-#include "layout/area/area_tree.hpp"
 #include "core/keyed_hash.hpp"
 #include "core/tree/arena.hpp"
+#include "layout/area/area_tree.hpp"
 
 namespace korvo {
 
@@ -17,14 +18,54 @@ struct PendingCitation {
     std::string ref_id;  // the id it cites
 };
 
+// The registered ids, each to the page and area of its latest
+// registration: an open-addressed table that allocates only when it grows.
+// Keys are views of the ids, which the formatting-object tree holds for
+// longer than the registry lives.
+class IdIndex {
+public:
+    struct Entry {
+        std::uint64_t page = 0;
+        AreaId area = 0;
+    };
+    void set(std::string_view id, Entry entry);
+    const Entry* find(std::string_view id) const;
+    std::size_t size() const { return count_; }
+    // Room for `count` ids without growing.
+    void reserve(std::size_t count);
+    bool empty() const { return count_ == 0; }
+
+private:
+    struct Slot {
+        std::string_view id;
+        Entry entry;
+        std::uint32_t tag = 0;  // 0: free; otherwise from the id's hash
+    };
+    void grow();
+    void rebuild(std::size_t slot_count);
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+    KeyedStringHash hash_;
+};
+
 struct IdRegistry {
     std::vector<PendingCitation> pending_citations;
-    std::unordered_map<std::string, std::uint64_t, KeyedStringHash, std::equal_to<>> page_of_id;
-    std::unordered_map<std::string, AreaId, KeyedStringHash, std::equal_to<>> area_of_id;
+    IdIndex ids;
     std::uint64_t page_number = 1;
+
+    std::optional<std::uint64_t> page_of(std::string_view id) const {
+        const IdIndex::Entry* e = ids.find(id);
+        return e ? std::optional<std::uint64_t>(e->page) : std::nullopt;
+    }
+    std::optional<AreaId> area_of(std::string_view id) const {
+        const IdIndex::Entry* e = ids.find(id);
+        return e ? std::optional<AreaId>(e->area) : std::nullopt;
+    }
 };
 
 // Records the current page for `id`; a later registration replaces it.
+// `id` must outlive the registry.
 void register_id(IdRegistry& registry, std::string_view id, AreaId area);
 
 // Gives every pending citation whose area exists the cited page number in

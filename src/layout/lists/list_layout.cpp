@@ -17,7 +17,7 @@ const PropertyList* list_of(const FoTree& tree, NodeId node) { return tree.nodes
 // Stacks the blocks of a label or body into `into` from y 0, each below the
 // previous one; returns the stack's height, 12 pt at least.
 Result<Length> stack_part(const FoTree& tree, NodeId part, AreaTree& areas, AreaId into, Length width,
-                          IdRegistry& registry, FontSizeMemo* memo) {
+                          IdRegistry& registry, StyleMemo* memo) {
     Length y = 0;
     for (auto c = tree.nodes[part].first_child; c; c = tree.nodes[*c].next_sibling) {
         auto laid = layout_block(tree, *c, areas, into, y, width, registry, memo);
@@ -30,7 +30,7 @@ Result<Length> stack_part(const FoTree& tree, NodeId part, AreaTree& areas, Area
 }  // namespace
 
 Result<Length> layout_list_item(const FoTree& tree, NodeId item, AreaTree& areas, AreaId list_area, Length y,
-                                const ListGeometry& geometry, IdRegistry& registry, FontSizeMemo* memo) {
+                                const ListGeometry& geometry, IdRegistry& registry, StyleMemo* memo) {
     if (item >= tree.nodes.size()) return fail(node_not_found(item));
     const PropertyList* list = list_of(tree, item);
     const Length space_before = read_length(list, PropertyId::SpaceBefore).value_or(0);
@@ -43,7 +43,7 @@ Result<Length> layout_list_item(const FoTree& tree, NodeId item, AreaTree& areas
     label.y = top;
     label.width = geometry.label_width;
     label.height = kListItemMinHeight;
-    auto label_id = push_child_area(areas, list_area, std::move(label));
+    auto label_id = push_child_area(areas, list_area, label);
     if (!label_id) return std::unexpected(std::move(label_id.error()));
 
     Area body(AreaType::Block);
@@ -51,7 +51,7 @@ Result<Length> layout_list_item(const FoTree& tree, NodeId item, AreaTree& areas
     body.y = top;
     body.width = body_width;
     body.height = kListItemMinHeight;
-    auto body_id = push_child_area(areas, list_area, std::move(body));
+    auto body_id = push_child_area(areas, list_area, body);
     if (!body_id) return std::unexpected(std::move(body_id.error()));
 
     // A second label or body is laid out too, and its height counts.
@@ -78,7 +78,7 @@ Result<Length> layout_list_item(const FoTree& tree, NodeId item, AreaTree& areas
 
 Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, const FoTree& tree, NodeId node,
                                                 AreaTree& areas, std::optional<AreaId> parent,
-                                                IdRegistry& registry) {
+                                                IdRegistry& registry, StyleMemo* styles) {
     if (node >= tree.nodes.size()) return fail(node_not_found(node));
     const PropertyList* list = list_of(tree, node);
     const Length distance = read_length(list, PropertyId::ProvisionalDistanceBetweenStarts).value_or(24000);
@@ -92,20 +92,23 @@ Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, cons
     Area list_area(AreaType::Block);
     list_area.width = width;
     list_area.height = kListMinHeight;
-    list_area.traits.color = read_color(list, PropertyId::Color);
-    list_area.traits.background_color = read_color(list, PropertyId::BackgroundColor);
-    const AreaId list_id = push_area(areas, std::move(list_area));
+    Traits traits;
+    traits.color = read_color(list, PropertyId::Color);
+    traits.background_color = read_color(list, PropertyId::BackgroundColor);
+    list_area.style = areas.intern(traits);
+    const AreaId list_id = push_area(areas, list_area);
     if (parent) {
         if (auto linked = append_area_child(areas, *parent, list_id); !linked) {
             return std::unexpected(std::move(linked.error()));
         }
     }
 
-    FontSizeMemo memo;
+    std::optional<StyleMemo> own;
+    StyleMemo* memo = styles ? styles : &own.emplace();
     Length y = 0;
     for (auto c = tree.nodes[node].first_child; c; c = tree.nodes[*c].next_sibling) {
         if (tree.nodes[*c].data.kind != ElementKind::ListItem) continue;
-        auto below = layout_list_item(tree, *c, areas, list_id, y, geometry, registry, &memo);
+        auto below = layout_list_item(tree, *c, areas, list_id, y, geometry, registry, memo);
         if (!below) return std::unexpected(std::move(below.error()));
         y = *below;
     }

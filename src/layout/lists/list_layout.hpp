@@ -7,7 +7,7 @@
 #include "layout/area/area_tree.hpp"
 #include "layout/engine/layout_engine.hpp"
 #include "layout/ids/id_registry.hpp"
-#include "layout/traits/font_size.hpp"
+#include "layout/support/style_memo.hpp"
 #include "types/error.hpp"
 #include "types/length.hpp"
 
@@ -17,7 +17,7 @@ namespace korvo {
 // stacked from the top.
 Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, const FoTree& tree, NodeId node,
                                                 AreaTree& areas, std::optional<AreaId> parent,
-                                                IdRegistry& registry);
+                                                IdRegistry& registry, StyleMemo* styles = nullptr);
 
 // Computed once per list block and given to each item.
 struct ListGeometry {
@@ -37,6 +37,6 @@ inline constexpr Length kListBodyMinWidth = 10000;
 // as high as the taller of the two stacks of blocks (12 pt at least), and
 // returns the y below the item and its space-after.
 Result<Length> layout_list_item(const FoTree& tree, NodeId item, AreaTree& areas, AreaId list_area, Length y,
-                                const ListGeometry& geometry, IdRegistry& registry, FontSizeMemo* memo = nullptr);
+                                const ListGeometry& geometry, IdRegistry& registry, StyleMemo* styles = nullptr);
 
 }  // namespace korvo

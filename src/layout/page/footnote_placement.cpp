@@ -24,13 +24,15 @@ Result<void> place_footnotes(AreaTree& areas, AreaId page, const Rect& body) {
     separator.y = length_sub(length_add(body.y, body.height), total);
     separator.width = length_div(body.width, 3);
     separator.height = 1000;
-    separator.traits.border_widths = Sides<Length>{1000, 0, 0, 0};
-    separator.traits.border_styles = Sides<BorderStyle>{BorderStyle::Solid, BorderStyle::None, BorderStyle::None,
-                                                        BorderStyle::None};
+    Traits rule;
+    rule.border_widths = Sides<Length>{1000, 0, 0, 0};
+    rule.border_styles =
+        Sides<BorderStyle>{BorderStyle::Solid, BorderStyle::None, BorderStyle::None, BorderStyle::None};
     const Color black{0, 0, 0, 255};
-    separator.traits.border_colors = Sides<Color>{black, black, black, black};
+    rule.border_colors = Sides<Color>{black, black, black, black};
+    separator.style = areas.intern(rule);
     Length y = length_add(separator.y, kSeparatorGap);
-    if (auto r = push_child_area(areas, page, std::move(separator)); !r) return fail(std::move(r.error()));
+    if (auto r = push_child_area(areas, page, separator); !r) return fail(std::move(r.error()));
 
     for (AreaId b : bodies) {
         if (b >= areas.size()) continue;

@@ -27,16 +27,20 @@ std::optional<Edge> edge_of(std::string_view flow_name) {
 }  // namespace
 
 Result<AreaId> layout_page_sequence(const LayoutEngine& engine, const FoTree& tree, NodeId node, AreaTree& areas,
-                                    IdRegistry& registry, MarkerMap& markers, FontSizeMemo* memo) {
+                                    IdRegistry& registry, MarkerMap& markers, StyleMemo* styles) {
     const auto* seq = fo::fields<PageSequenceFields>(tree, node);
     const PageGeometry g = resolve_page_master(engine.page_width, engine.page_height, tree,
                                                seq ? std::string_view(seq->master_reference) : std::string_view());
 
+    // One memo for the page and its regions, so that what they share is read once.
+    std::optional<StyleMemo> own;
+    StyleMemo* memo = styles ? styles : &own.emplace();
+
     Area page_area(AreaType::Page);
     page_area.width = g.page_width;
     page_area.height = g.page_height;
-    page_area.traits.background_color = read_color(fo::properties(tree, node), PropertyId::BackgroundColor);
-    const AreaId page = push_area(areas, std::move(page_area));
+    page_area.style = memo->colors_of(areas, fo::properties(tree, node), StyleMemo::Colors::Background);
+    const AreaId page = push_area(areas, page_area);
     if (auto id = fo::id_of(tree, node)) register_id(registry, *id, page);
 
     std::optional<NodeId> flow;

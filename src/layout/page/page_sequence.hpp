@@ -6,7 +6,7 @@
 #include "layout/engine/layout_engine.hpp"
 #include "layout/ids/id_registry.hpp"
 #include "layout/static_content/markers.hpp"
-#include "layout/traits/font_size.hpp"
+#include "layout/support/style_memo.hpp"
 #include "types/error.hpp"
 
 namespace korvo {
@@ -15,6 +15,6 @@ namespace korvo {
 // page-sequence) and gives its area; the page has no parent. The registry's
 // page number grows by one when the page is done.
 Result<AreaId> layout_page_sequence(const LayoutEngine& engine, const FoTree& tree, NodeId node, AreaTree& areas,
-                                    IdRegistry& registry, MarkerMap& markers, FontSizeMemo* memo = nullptr);
+                                    IdRegistry& registry, MarkerMap& markers, StyleMemo* styles = nullptr);
 
 }  // namespace korvo

@@ -9,7 +9,7 @@ namespace korvo {
 
 Result<std::optional<AreaId>> layout_static_content(const FoTree& tree, NodeId node, AreaTree& areas, AreaId page,
                                                     const Rect& region, AreaType kind, IdRegistry& registry,
-                                                    const MarkerMap& markers, FontSizeMemo* memo) {
+                                                    const MarkerMap& markers, StyleMemo* styles) {
     if (!fo::exists(tree, node)) return fo::node_not_found(node);
     if (fo::kind(tree, node) != ElementKind::StaticContent) return std::nullopt;
 
@@ -19,12 +19,12 @@ Result<std::optional<AreaId>> layout_static_content(const FoTree& tree, NodeId n
     area.y = region.y;
     area.width = region.width;
     area.height = region.height;
-    area.traits.color = read_color(props, PropertyId::Color);
-    area.traits.background_color = read_color(props, PropertyId::BackgroundColor);
-    auto region_area = push_child_area(areas, page, std::move(area));
+    std::optional<StyleMemo> own;
+    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
+    area.style = ctx.styles.colors_of(areas, props, StyleMemo::Colors::Both);
+    auto region_area = push_child_area(areas, page, area);
     if (!region_area) return fail(std::move(region_area.error()));
 
-    BuildContext ctx{tree, areas, registry, memo};
     Length y = 0;
     for (auto c = fo::first_child(tree, node); c; c = fo::next_sibling(tree, *c)) {
         if (fo::kind(tree, *c) == ElementKind::RetrieveMarker) {

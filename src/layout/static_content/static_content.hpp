@@ -7,7 +7,7 @@
 #include "layout/area/area_tree.hpp"
 #include "layout/ids/id_registry.hpp"
 #include "layout/static_content/markers.hpp"
-#include "layout/traits/font_size.hpp"
+#include "layout/support/style_memo.hpp"
 #include "types/error.hpp"
 
 namespace korvo {
@@ -17,6 +17,6 @@ namespace korvo {
 // without advancing it. Absent when the node is not a static-content.
 Result<std::optional<AreaId>> layout_static_content(const FoTree& tree, NodeId node, AreaTree& areas, AreaId page,
                                                     const Rect& region, AreaType kind, IdRegistry& registry,
-                                                    const MarkerMap& markers, FontSizeMemo* memo = nullptr);
+                                                    const MarkerMap& markers, StyleMemo* styles = nullptr);
 
 }  // namespace korvo

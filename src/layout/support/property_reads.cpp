@@ -1,7 +1,5 @@
 #include "layout/support/property_reads.hpp"
 
-#include "layout/traits/traits_from_properties.hpp"
-
 namespace korvo {
 
 std::optional<PropertyValue> read_property(const PropertyList* list, PropertyId id) {
@@ -33,11 +31,6 @@ std::optional<std::string> read_string(const PropertyList* list, PropertyId id) 
     auto v = read_property(list, id);
     if (!v || !v->is(PropertyValue::Kind::String)) return std::nullopt;
     return std::string(v->text());
-}
-
-Traits traits_of(const PropertyList* list, FontSizeMemo* memo) {
-    if (!list) return Traits{};
-    return traits_from_properties(*list, memo);
 }
 
 }  // namespace korvo

@@ -7,8 +7,6 @@
 #include <string>
 
 #include "core/properties/property_list.hpp"
-#include "layout/traits/font_size.hpp"
-#include "layout/traits/traits.hpp"
 #include "types/color.hpp"
 #include "types/length.hpp"
 
@@ -23,8 +21,5 @@ std::optional<std::string> read_string(const PropertyList* list, PropertyId id);
 inline Length length_or(const PropertyList* list, PropertyId id, Length fallback) {
     return read_length(list, id).value_or(fallback);
 }
-
-// The traits of an element; the unset traits for a node without a list.
-Traits traits_of(const PropertyList* list, FontSizeMemo* memo);
 
 }  // namespace korvo

@@ -62,7 +62,8 @@ std::vector<ColumnWidth> read_table_columns(const FoTree& tree, NodeId table) {
 }
 
 Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, const FoTree& tree, NodeId node,
-                                           AreaTree& areas, std::optional<AreaId> parent, IdRegistry& registry) {
+                                           AreaTree& areas, std::optional<AreaId> parent, IdRegistry& registry,
+                                           StyleMemo* styles) {
     if (node >= tree.nodes.size()) return fail(node_not_found(node));
     const PropertyList* list = tree.nodes[node].data.properties.get();
     const TableSetup setup = read_table_setup(list, add_lengths(engine.page_width, -kTableMargins));
@@ -89,18 +90,21 @@ Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, const FoT
     Area table_area(AreaType::Block);
     table_area.width = setup.settings.width;
     table_area.height = kTableHeight;
-    table_area.traits.background_color = read_color(list, PropertyId::BackgroundColor);
-    AreaId table_id = push_area(areas, std::move(table_area));
+    Traits traits;
+    traits.background_color = read_color(list, PropertyId::BackgroundColor);
+    table_area.style = areas.intern(traits);
+    AreaId table_id = push_area(areas, table_area);
     if (parent) {
         if (auto linked = append_area_child(areas, *parent, table_id); !linked) {
             return std::unexpected(std::move(linked.error()));
         }
     }
 
-    FontSizeMemo memo;
+    std::optional<StyleMemo> own;
+    StyleMemo* memo = styles ? styles : &own.emplace();
     Length y = 0;
     auto lay = [&](NodeId section) -> Result<void> {
-        auto below = layout_table_rows(tree, section, areas, table_id, y, widths, registry, &memo);
+        auto below = layout_table_rows(tree, section, areas, table_id, y, widths, registry, memo);
         if (!below) return std::unexpected(std::move(below.error()));
         y = *below;
         return {};

@@ -49,7 +49,7 @@ std::optional<std::uint64_t> place_cell(TableOccupancy& occupancy, std::uint64_t
 }
 
 Result<Length> layout_table_rows(const FoTree& tree, NodeId section, AreaTree& areas, AreaId table_area, Length y,
-                                 std::span<const Length> column_widths, IdRegistry& registry, FontSizeMemo* memo) {
+                                 std::span<const Length> column_widths, IdRegistry& registry, StyleMemo* styles) {
     if (section >= tree.nodes.size()) return fail(node_not_found(section));
 
     std::uint64_t row_count = 0;
@@ -73,7 +73,7 @@ Result<Length> layout_table_rows(const FoTree& tree, NodeId section, AreaTree& a
         row_area.y = row_y;
         row_area.width = row_width;
         row_area.height = kTableRowHeight;
-        auto row_id = push_child_area(areas, table_area, std::move(row_area));
+        auto row_id = push_child_area(areas, table_area, row_area);
         if (!row_id) return std::unexpected(std::move(row_id.error()));
 
         std::uint64_t cursor = 0;
@@ -94,14 +94,16 @@ Result<Length> layout_table_rows(const FoTree& tree, NodeId section, AreaTree& a
             cell_area.x = saturate_length(offsets[*column]);
             cell_area.width = saturate_length(offsets[end] - offsets[*column]);
             cell_area.height = times_length(spans.rows, kTableRowHeight);
-            cell_area.traits.background_color = read_color(list, PropertyId::BackgroundColor);
+            Traits traits;
+            traits.background_color = read_color(list, PropertyId::BackgroundColor);
+            cell_area.style = areas.intern(traits);
             const Length cell_width = cell_area.width;
-            auto cell_id = push_child_area(areas, *row_id, std::move(cell_area));
+            auto cell_id = push_child_area(areas, *row_id, cell_area);
             if (!cell_id) return std::unexpected(std::move(cell_id.error()));
 
             // Every block of a cell sits at its top.
             for (auto block = tree.nodes[*cell].first_child; block; block = tree.nodes[*block].next_sibling) {
-                auto laid = layout_block(tree, *block, areas, *cell_id, 0, cell_width, registry, memo);
+                auto laid = layout_block(tree, *block, areas, *cell_id, 0, cell_width, registry, styles);
                 if (!laid) return std::unexpected(std::move(laid.error()));
             }
         }

@@ -11,7 +11,7 @@
 #include "layout/area/area_tree.hpp"
 #include "layout/ids/id_registry.hpp"
 #include "layout/table/occupancy.hpp"
-#include "layout/traits/font_size.hpp"
+#include "layout/support/style_memo.hpp"
 #include "types/error.hpp"
 #include "types/length.hpp"
 
@@ -42,6 +42,6 @@ std::optional<std::uint64_t> place_cell(TableOccupancy& occupancy, std::uint64_t
 // the first error of a cell's blocks ends the section.
 Result<Length> layout_table_rows(const FoTree& tree, NodeId section, AreaTree& areas, AreaId table_area, Length y,
                                  std::span<const Length> column_widths, IdRegistry& registry,
-                                 FontSizeMemo* memo = nullptr);
+                                 StyleMemo* styles = nullptr);
 
 }  // namespace korvo

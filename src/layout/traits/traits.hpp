@@ -1,7 +1,7 @@
 #pragma once
-// The computed presentation properties that every area carries, copied by
-// value from the element it was built from. Code bytes use the first value
-// past their last meaning as "unset".
+// The computed presentation properties of an element. Areas do not carry
+// them: the area tree keeps each distinct record once in its style table
+// and every area names its entry.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,6 +65,31 @@ struct TextDecoration {
     friend bool operator==(const TextDecoration&, const TextDecoration&) = default;
 };
 
+// The keyword traits. Each enumerator keeps the code that the area tree
+// has always shown for it (dumps and tests print the number); `Unset` is the
+// value of an element that gave no keyword, the first code past the others.
+enum class FontStyle : std::uint8_t { Normal = 0, Italic = 1, Oblique = 2, Unset = 3 };
+enum class TextAlign : std::uint8_t { Left = 0, Right = 1, Center = 2, Justify = 3, Unset = 4 };
+enum class Overflow : std::uint8_t { Hidden = 1, Scroll = 2, Auto = 3, Unset = 4 };
+enum class TextTransform : std::uint8_t { Uppercase = 1, Lowercase = 2, Capitalize = 3, Unset = 4 };
+enum class FontVariant : std::uint8_t { SmallCaps = 1, Unset = 2 };
+// `Other` is every keyword but center and after.
+enum class DisplayAlign : std::uint8_t { Other = 0, Center = 1, After = 2, Unset = 3 };
+enum class Hyphenate : std::uint8_t { No = 0, Yes = 1, Unset = 2 };
+enum class FontStretch : std::uint8_t {
+    UltraCondensed = 0, ExtraCondensed = 1, Condensed = 2, SemiCondensed = 3,
+    SemiExpanded = 5, Expanded = 6, ExtraExpanded = 7, UltraExpanded = 8, Unset = 9,
+};
+enum class TextAlignLast : std::uint8_t { Start = 0, End = 1, Center = 2, Justify = 3, Unset = 4 };
+// `Other` is lr-tb, every mode not listed, and no mode at all.
+enum class WritingMode : std::uint8_t { Other = 0, RlTb = 1, TbRl = 2, TbLr = 3 };
+
+// The numeric code of a keyword trait, where one is shown.
+template <class E>
+constexpr std::uint8_t code_of(E e) {
+    return static_cast<std::uint8_t>(e);
+}
+
 // The font size layout and the renderers use when none is set.
 inline constexpr Length kDefaultFontSize = 12000;
 
@@ -74,33 +99,32 @@ struct Traits {
     std::optional<std::string> font_family;
     std::optional<Length> font_size;
     std::optional<std::uint16_t> font_weight;
-    std::uint8_t font_style = 3;  // 0 normal, 1 italic, 2 oblique
+    FontStyle font_style = FontStyle::Unset;
     std::optional<Sides<Length>> padding;
     std::optional<Sides<Length>> border_widths;
     std::optional<Sides<Color>> border_colors;
     std::optional<Sides<BorderStyle>> border_styles;
-    std::uint8_t text_align = 4;  // 0 left, 1 right, 2 center, 3 justify
+    TextAlign text_align = TextAlign::Unset;
     std::optional<Length> line_height;
     std::optional<Length> letter_spacing;
     std::optional<Length> word_spacing;
     std::optional<CornerRadii> border_radii;
-    std::uint8_t overflow = 4;  // 1 hidden, 2 scroll, 3 auto
+    Overflow overflow = Overflow::Unset;
     std::optional<double> opacity;
-    std::uint8_t text_transform = 4;  // 1 uppercase, 2 lowercase, 3 capitalize
-    std::uint8_t font_variant = 2;    // 1 small-caps
-    std::uint8_t display_align = 3;   // 1 center, 2 after, 0 any other keyword
+    TextTransform text_transform = TextTransform::Unset;
+    FontVariant font_variant = FontVariant::Unset;
+    DisplayAlign display_align = DisplayAlign::Unset;
     std::optional<double> baseline_shift;  // in ems
-    std::uint8_t hyphenate = 2;  // 0 false, 1 true
+    Hyphenate hyphenate = Hyphenate::Unset;
     std::optional<std::int32_t> hyphenation_push_character_count;
     std::optional<std::int32_t> hyphenation_remain_character_count;
-    // 0 ultra-condensed .. 3 semi-condensed, 5 semi-expanded .. 8 ultra-expanded
-    std::uint8_t font_stretch = 9;
-    std::uint8_t text_align_last = 4;  // 0 start, 1 end, 2 center, 3 justify
+    FontStretch font_stretch = FontStretch::Unset;
+    TextAlignLast text_align_last = TextAlignLast::Unset;
     std::optional<Color> change_bar_color;
     bool span_all = false;
     std::optional<std::string> role;
     std::optional<std::string> xml_lang;
-    std::uint8_t writing_mode = 0;  // 1 rl-tb, 2 tb-rl, 3 tb-lr, 0 any other
+    WritingMode writing_mode = WritingMode::Other;
     bool direction_rtl = false;
     std::optional<std::string> link_destination;
     std::optional<std::string> leader_pattern;

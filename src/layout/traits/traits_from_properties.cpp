@@ -50,19 +50,19 @@ struct Reader {
     }
 };
 
+template <class E>
 struct Code {
     std::string_view keyword;
-    std::uint8_t code;
+    E value;
 };
 
-// The code of a written keyword: `other` for an unlisted text, `unset` for
+// The value of a written keyword: `other` for an unlisted text, `unset` for
 // a value that is no text.
-template <std::size_t N>
-std::uint8_t keyword_code(const std::optional<std::string_view>& text, const Code (&codes)[N], std::uint8_t other,
-                          std::uint8_t unset) {
+template <class E, std::size_t N>
+E keyword_code(const std::optional<std::string_view>& text, const Code<E> (&codes)[N], E other, E unset) {
     if (!text) return unset;
-    for (const Code& c : codes) {
-        if (c.keyword == *text) return c.code;
+    for (const Code<E>& c : codes) {
+        if (c.keyword == *text) return c.value;
     }
     return other;
 }
@@ -115,33 +115,53 @@ std::optional<double> baseline_shift(const Reader& r) {
     return std::nullopt;
 }
 
-std::uint8_t hyphenate(const Reader& r) {
+Hyphenate hyphenate(const Reader& r) {
     auto v = r.get(PropertyId::Hyphenate);
-    if (!v) return 2;
-    if (v->is(Kind::Boolean)) return v->boolean() ? 1 : 0;
-    if (v->is(Kind::String)) return v->text() == "true" ? 1 : 0;
-    return 2;
+    if (!v) return Hyphenate::Unset;
+    if (v->is(Kind::Boolean)) return v->boolean() ? Hyphenate::Yes : Hyphenate::No;
+    if (v->is(Kind::String)) return v->text() == "true" ? Hyphenate::Yes : Hyphenate::No;
+    return Hyphenate::Unset;
 }
 
-std::uint8_t font_style(const Reader& r) {
+// Only an initial value (a keyword code) sets the style: a written style
+// such as italic arrives as text and leaves it unset.
+FontStyle font_style(const Reader& r) {
     auto v = r.get(PropertyId::FontStyle);
-    if (!v || !v->is(Kind::Enum)) return 3;
-    std::uint16_t code = v->enum_code();
-    return code == 1 || code == 2 ? static_cast<std::uint8_t>(code) : 0;
+    if (!v || !v->is(Kind::Enum)) return FontStyle::Unset;
+    switch (v->enum_code()) {
+        case 1: return FontStyle::Italic;
+        case 2: return FontStyle::Oblique;
+        default: return FontStyle::Normal;
+    }
 }
 
-constexpr Code kTextAlign[] = {{"left", 0}, {"right", 1}, {"center", 2}, {"justify", 3}};
-constexpr Code kOverflow[] = {{"hidden", 1}, {"scroll", 2}, {"auto", 3}};
-constexpr Code kTextTransform[] = {{"uppercase", 1}, {"lowercase", 2}, {"capitalize", 3}};
-constexpr Code kFontVariant[] = {{"small-caps", 1}};
-constexpr Code kDisplayAlign[] = {{"center", 1}, {"after", 2}};
-constexpr Code kFontStretch[] = {
-    {"ultra-condensed", 0}, {"extra-condensed", 1}, {"condensed", 2}, {"semi-condensed", 3},
-    {"semi-expanded", 5},   {"expanded", 6},        {"extra-expanded", 7}, {"ultra-expanded", 8},
+constexpr Code<TextAlign> kTextAlign[] = {{"left", TextAlign::Left},
+                                          {"right", TextAlign::Right},
+                                          {"center", TextAlign::Center},
+                                          {"justify", TextAlign::Justify}};
+constexpr Code<Overflow> kOverflow[] = {
+    {"hidden", Overflow::Hidden}, {"scroll", Overflow::Scroll}, {"auto", Overflow::Auto}};
+constexpr Code<TextTransform> kTextTransform[] = {{"uppercase", TextTransform::Uppercase},
+                                                  {"lowercase", TextTransform::Lowercase},
+                                                  {"capitalize", TextTransform::Capitalize}};
+constexpr Code<FontVariant> kFontVariant[] = {{"small-caps", FontVariant::SmallCaps}};
+constexpr Code<DisplayAlign> kDisplayAlign[] = {{"center", DisplayAlign::Center}, {"after", DisplayAlign::After}};
+constexpr Code<FontStretch> kFontStretch[] = {
+    {"ultra-condensed", FontStretch::UltraCondensed}, {"extra-condensed", FontStretch::ExtraCondensed},
+    {"condensed", FontStretch::Condensed},             {"semi-condensed", FontStretch::SemiCondensed},
+    {"semi-expanded", FontStretch::SemiExpanded},     {"expanded", FontStretch::Expanded},
+    {"extra-expanded", FontStretch::ExtraExpanded},   {"ultra-expanded", FontStretch::UltraExpanded},
 };
-constexpr Code kTextAlignLast[] = {{"left", 0},   {"start", 0},  {"right", 1},
-                                   {"end", 1},    {"center", 2}, {"justify", 3}};
-constexpr Code kWritingMode[] = {{"rl", 1}, {"rl-tb", 1}, {"tb", 2}, {"tb-rl", 2}, {"tb-lr", 3}};
+constexpr Code<TextAlignLast> kTextAlignLast[] = {
+    {"left", TextAlignLast::Start},     {"start", TextAlignLast::Start}, {"right", TextAlignLast::End},
+    {"end", TextAlignLast::End},        {"center", TextAlignLast::Center},
+    {"justify", TextAlignLast::Justify},
+};
+constexpr Code<WritingMode> kWritingMode[] = {{"rl", WritingMode::RlTb},
+                                              {"rl-tb", WritingMode::RlTb},
+                                              {"tb", WritingMode::TbRl},
+                                              {"tb-rl", WritingMode::TbRl},
+                                              {"tb-lr", WritingMode::TbLr}};
 
 }  // namespace
 
@@ -172,27 +192,33 @@ Traits traits_from_properties(const PropertyList& list, FontSizeMemo* memo) {
                                          side_style(r, PropertyId::BorderBottomStyle),
                                          side_style(r, PropertyId::BorderLeftStyle)};
 
-    t.text_align = keyword_code(r.keyword(PropertyId::TextAlign), kTextAlign, 4, 4);
+    t.text_align = keyword_code(r.keyword(PropertyId::TextAlign), kTextAlign, TextAlign::Unset, TextAlign::Unset);
     t.line_height = line_height(r);
     t.letter_spacing = r.length(PropertyId::LetterSpacing);
     t.word_spacing = r.length(PropertyId::WordSpacing);
     t.border_radii = border_radii(r);
-    t.overflow = keyword_code(r.keyword(PropertyId::Overflow), kOverflow, 4, 4);
+    t.overflow = keyword_code(r.keyword(PropertyId::Overflow), kOverflow, Overflow::Unset, Overflow::Unset);
     t.opacity = opacity(r);
-    t.text_transform = keyword_code(r.keyword(PropertyId::TextTransform), kTextTransform, 4, 4);
-    t.font_variant = keyword_code(r.keyword(PropertyId::FontVariant), kFontVariant, 2, 2);
-    t.display_align = keyword_code(r.keyword(PropertyId::DisplayAlign), kDisplayAlign, 0, 3);
+    t.text_transform = keyword_code(r.keyword(PropertyId::TextTransform), kTextTransform, TextTransform::Unset,
+                                    TextTransform::Unset);
+    t.font_variant =
+        keyword_code(r.keyword(PropertyId::FontVariant), kFontVariant, FontVariant::Unset, FontVariant::Unset);
+    t.display_align =
+        keyword_code(r.keyword(PropertyId::DisplayAlign), kDisplayAlign, DisplayAlign::Other, DisplayAlign::Unset);
     t.baseline_shift = baseline_shift(r);
     t.hyphenate = hyphenate(r);
     t.hyphenation_push_character_count = r.integer(PropertyId::HyphenationPushCharacterCount);
     t.hyphenation_remain_character_count = r.integer(PropertyId::HyphenationRemainCharacterCount);
-    t.font_stretch = keyword_code(r.keyword(PropertyId::FontStretch), kFontStretch, 9, 9);
-    t.text_align_last = keyword_code(r.keyword(PropertyId::TextAlignLast), kTextAlignLast, 4, 4);
+    t.font_stretch =
+        keyword_code(r.keyword(PropertyId::FontStretch), kFontStretch, FontStretch::Unset, FontStretch::Unset);
+    t.text_align_last = keyword_code(r.keyword(PropertyId::TextAlignLast), kTextAlignLast, TextAlignLast::Unset,
+                                     TextAlignLast::Unset);
     t.change_bar_color = r.color(PropertyId::ChangeBarColor);
     t.span_all = r.keyword(PropertyId::Span) == "all";
     t.role = r.text(PropertyId::Role);
     t.xml_lang = r.text(PropertyId::XmlLang);
-    t.writing_mode = keyword_code(r.keyword(PropertyId::WritingMode), kWritingMode, 0, 0);
+    t.writing_mode =
+        keyword_code(r.keyword(PropertyId::WritingMode), kWritingMode, WritingMode::Other, WritingMode::Other);
     t.direction_rtl = r.keyword(PropertyId::Direction) == "rtl";
     return t;
 }

@@ -19,8 +19,8 @@ Result<void> add_images(const AreaTree& tree, PdfDocument& doc, AreaIndexTable& 
     for (AreaId id = 0; id < tree.size(); ++id) {
         const Area& area = tree[id];
         if (area.kind != AreaType::Image) continue;
-        const std::vector<std::uint8_t>* bytes = area.content.as_image();
-        if (bytes == nullptr) continue;
+        const auto bytes = area.content.as_image();
+        if (!bytes) continue;
         auto image = make_image_xobject(*bytes);
         if (!image) return std::unexpected(std::move(image.error()));
         by_area.emplace(id, doc.images.size());
@@ -29,26 +29,36 @@ Result<void> add_images(const AreaTree& tree, PdfDocument& doc, AreaIndexTable& 
     return {};
 }
 
-Result<void> add_pages(const AreaTree& tree, PdfDocument& doc, const AreaIndexTable& images,
-                       const AreaIndexTable& gstates, const FontIndexByFamily& fonts) {
-    // Every page is drawn into one reused buffer and copied out at its final
-    // size, rather than each page's stream growing by repeated reallocation.
-    std::string scratch;
+// What drawing the pages reads besides the areas: the page areas in order
+// and the resources their areas use.
+struct PageTables {
+    std::vector<AreaId> pages;
+    AreaIndexTable images;
+    AreaIndexTable gstates;
+    FontIndexByFamily fonts;
+};
+
+// The first three passes, and each page with its size and nothing drawn.
+Result<PdfDocument> prepare_document(const AreaTree& tree, const PdfRenderConfig& config, PageTables& tables) {
+    PdfDocument doc;
+    if (auto r = add_images(tree, doc, tables.images); !r) return std::unexpected(std::move(r.error()));
+    collect_opacity_states(tree, doc.ext_gstates, tables.gstates);
+    load_embedded_fonts(tree, config.font_files, doc.fonts, doc.glyph_sets, tables.fonts);
     for (AreaId id = 0; id < tree.size(); ++id) {
         const Area& area = tree[id];
         if (area.kind != AreaType::Page) continue;
+        tables.pages.push_back(id);
         PdfPage page;
         page.width = area.width;
         page.height = area.height;
-        scratch.clear();
-        page.content.swap(scratch);
-        auto drawn = write_area_content(tree, id, page, 0, 0, area.height, images, gstates, fonts);
-        page.content.swap(scratch);
-        if (!drawn) return std::unexpected(std::move(drawn.error()));
-        page.content.assign(scratch);
         doc.pages.push_back(std::move(page));
     }
-    return {};
+    return doc;
+}
+
+Result<void> draw_page(const AreaTree& tree, const PageTables& tables, std::size_t index, PdfPage& page) {
+    const AreaId id = tables.pages[index];
+    return write_area_content(tree, id, page, 0, 0, tree[id].height, tables.images, tables.gstates, tables.fonts);
 }
 
 }  // namespace
@@ -61,7 +71,7 @@ void collect_opacity_states(const AreaTree& tree, std::vector<ExtGState>& states
     std::map<double, std::size_t> by_value;
     for (const ExtGState& s : states) by_value.emplace(s.fill_alpha, &s - states.data());
     for (AreaId id = 0; id < tree.size(); ++id) {
-        const std::optional<double>& opacity = tree[id].traits.opacity;
+        const std::optional<double>& opacity = tree.traits(id).opacity;
         if (!opacity) continue;
         const double v = *opacity;
         if (!(std::fabs(v - 1.0) > kEpsilon)) continue;  // also not-a-number
@@ -89,25 +99,34 @@ void collect_opacity_states(const AreaTree& tree, std::vector<ExtGState>& states
 }
 
 Result<PdfDocument> build_pdf_document(const AreaTree& tree, const PdfRenderConfig& config) {
-    PdfDocument doc;
-    AreaIndexTable image_index_by_area;
-    AreaIndexTable gstate_index_by_area;
-    FontIndexByFamily font_index_by_family;
-
-    if (auto r = add_images(tree, doc, image_index_by_area); !r) return std::unexpected(std::move(r.error()));
-    collect_opacity_states(tree, doc.ext_gstates, gstate_index_by_area);
-    load_embedded_fonts(tree, config.font_files, doc.fonts, doc.glyph_sets, font_index_by_family);
-    if (auto r = add_pages(tree, doc, image_index_by_area, gstate_index_by_area, font_index_by_family); !r) {
-        return std::unexpected(std::move(r.error()));
+    PageTables tables;
+    auto doc = prepare_document(tree, config, tables);
+    if (!doc) return doc;
+    // Every page is drawn into one reused buffer and copied out at its final
+    // size, rather than each page's stream growing by repeated reallocation.
+    std::string scratch;
+    for (std::size_t i = 0; i < doc->pages.size(); ++i) {
+        PdfPage& page = doc->pages[i];
+        scratch.clear();
+        page.content.swap(scratch);
+        auto drawn = draw_page(tree, tables, i, page);
+        page.content.swap(scratch);
+        if (!drawn) return std::unexpected(std::move(drawn.error()));
+        page.content.assign(scratch);
     }
     return doc;
 }
 
-Result<std::string> render_pdf(AreaTree&& areas) {
-    Result<PdfDocument> doc = build_pdf_document(areas, PdfRenderConfig{});
-    areas = AreaTree{};
+Result<std::string> render_pdf(const AreaTree& tree) {
+    PageTables tables;
+    auto doc = prepare_document(tree, PdfRenderConfig{}, tables);
     if (!doc) return std::unexpected(std::move(doc.error()));
-    return write_pdf(*doc);
+    // The pages are drawn as the writer reaches them, each into the same
+    // buffer. Their content takes the texts and a line or two of operators
+    // per area; room that is not used costs address space only.
+    const std::size_t expected = tree.text_bytes() + 128 * tree.size();
+    return write_pdf(
+        *doc, [&](std::size_t index, PdfPage& page) { return draw_page(tree, tables, index, page); }, expected);
 }
 
 }  // namespace korvo

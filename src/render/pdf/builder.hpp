@@ -20,9 +20,10 @@ Result<PdfDocument> build_pdf_document(const AreaTree& tree, const PdfRenderConf
 // The opacity pass alone: appends to `states` and records in `by_area`.
 void collect_opacity_states(const AreaTree& tree, std::vector<ExtGState>& states, AreaIndexTable& by_area);
 
-// The PDF conversion's last two steps: build_pdf_document with the default
-// configuration, then write_pdf. The areas are released as soon as the
-// document model exists, so that writing reuses their memory.
-Result<std::string> render_pdf(AreaTree&& areas);
+// The PDF conversion's last two steps, build_pdf_document with an empty
+// font-file map and the A4 page size, then write_pdf, with the same bytes as
+// their result; but each page is drawn when the writer reaches it, so that
+// the contents of all pages never exist at once.
+Result<std::string> render_pdf(const AreaTree& tree);
 
 }  // namespace korvo

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
+#include "render/appender.hpp"
 #include "render/pdf/syntax.hpp"
 #include "types/number_format.hpp"
 
@@ -26,28 +28,29 @@ void append_unsigned_zero_fixed(std::string& out, double v, int decimals) {
 // The same text as append_content_fixed(millipoints_to_points(millipoints)).
 void append_number(std::string& out, Length millipoints) { append_thousandths_fixed(out, millipoints); }
 
-// The same text as append_content_shortest(millipoints_to_points(millipoints)).
-void append_shortest_number(std::string& out, Length millipoints) { append_thousandths_display(out, millipoints); }
-
-// A colour component, byte / 255 with three decimals; the 256 texts are made once.
-void append_component(std::string& out, std::uint8_t byte) {
-    static const std::array<std::string, 256> texts = [] {
-        std::array<std::string, 256> t;
-        for (std::size_t b = 0; b < t.size(); ++b) append_content_fixed(t[b], static_cast<double>(b) / 255.0);
+// "{r} {g} {b} {op}\n", each component byte / 255 with three decimals. The
+// components' texts are made once; a line is put together in place.
+void write_color(std::string& out, Color c, std::string_view op) {
+    static const std::array<std::array<char, 5>, 256> components = [] {
+        std::array<std::array<char, 5>, 256> t{};
+        for (std::size_t b = 0; b < t.size(); ++b) {
+            std::string text;
+            append_content_fixed(text, static_cast<double>(b) / 255.0);  // always five characters: "0.502"
+            std::copy_n(text.data(), 5, t[b].data());
+        }
         return t;
     }();
-    out += texts[byte];
-}
-
-void write_color(std::string& out, Color c, std::string_view op) {
-    append_component(out, c.r);
-    out += ' ';
-    append_component(out, c.g);
-    out += ' ';
-    append_component(out, c.b);
-    out += ' ';
-    out += op;
-    out += '\n';
+    char line[24];
+    char* at = line;
+    for (std::uint8_t byte : {c.r, c.g, c.b}) {
+        std::memcpy(at, components[byte].data(), 5);
+        at[5] = ' ';
+        at += 6;
+    }
+    std::memcpy(at, op.data(), op.size());
+    at += op.size();
+    *at++ = '\n';
+    out.append(line, static_cast<std::size_t>(at - line));
 }
 
 void append_point(std::string& out, double x, double y) {
@@ -67,21 +70,65 @@ bool side_drawn(Length width, BorderStyle style, Color color) {
     return width > 0 && style != BorderStyle::None && style != BorderStyle::Hidden && color.a != 0;
 }
 
-// A dash pattern's text; borders set one or two per side, so the three
-// patterns they use are made once.
-std::string dash_text(std::span<const double> elements) {
-    std::string t;
-    write_dash_pattern(t, elements, 0.0);
-    return t;
+// "{x} {y} {w} {h}", three decimals each.
+Appender& put_box(Appender& out, const PdfBox& box) {
+    out.thousandths_fixed(box.x).put(' ').thousandths_fixed(box.y).put(' ');
+    return out.thousandths_fixed(box.w).put(' ').thousandths_fixed(box.h);
 }
 
+// "[{e} {e} ...] {phase} d\n" with the numbers in the given form.
+void write_dash_pattern_as(std::string& out, std::span<const double> elements, double phase,
+                           void (*number)(std::string&, double)) {
+    out += '[';
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (i > 0) out += ' ';
+        number(out, elements[i]);
+    }
+    out += "] ";
+    number(out, phase);
+    out += " d\n";
+}
+
+// The dash patterns, in points: borders and leader rules use the same two.
 constexpr std::array<double, 2> kDashed{6.0, 3.0};
 constexpr std::array<double, 2> kDotted{1.0, 2.0};
 
-void write_solid_dash(std::string& out) {
-    static const std::string solid = dash_text({});
-    out += solid;
+enum class Dash : std::uint8_t { Solid, Dashed, Dotted };
+
+std::span<const double> dash_elements(Dash dash) {
+    switch (dash) {
+        case Dash::Dashed: return kDashed;
+        case Dash::Dotted: return kDotted;
+        case Dash::Solid: break;
+    }
+    return {};
 }
+
+// The texts of the three patterns, made once: borders print their numbers
+// with three decimals ("[6.000 3.000] 0.000 d"), rules in the shortest form
+// ("[6 3] 0 d").
+const std::string& border_dash_text(Dash dash) {
+    static const std::array<std::string, 3> texts = [] {
+        std::array<std::string, 3> t;
+        for (Dash d : {Dash::Solid, Dash::Dashed, Dash::Dotted})
+            write_dash_pattern(t[static_cast<std::size_t>(d)], dash_elements(d), 0.0);
+        return t;
+    }();
+    return texts[static_cast<std::size_t>(dash)];
+}
+
+const std::string& rule_dash_text(Dash dash) {
+    static const std::array<std::string, 3> texts = [] {
+        std::array<std::string, 3> t;
+        for (Dash d : {Dash::Solid, Dash::Dashed, Dash::Dotted}) {
+            write_dash_pattern_as(t[static_cast<std::size_t>(d)], dash_elements(d), 0.0, append_content_shortest);
+        }
+        return t;
+    }();
+    return texts[static_cast<std::size_t>(dash)];
+}
+
+void write_solid_dash(std::string& out) { out += border_dash_text(Dash::Solid); }
 
 }  // namespace
 
@@ -95,15 +142,8 @@ void append_content_shortest(std::string& out, double v) {
 }
 
 void write_clip_rect(std::string& out, const PdfBox& box) {
-    out += "q\n";
-    append_number(out, box.x);
-    out += ' ';
-    append_number(out, box.y);
-    out += ' ';
-    append_number(out, box.w);
-    out += ' ';
-    append_number(out, box.h);
-    out += " re W n\n";
+    Appender line(out);
+    put_box(line.put("q\n"), box).put(" re W n\n");
 }
 
 void write_restore_state(std::string& out) { out += "Q\n"; }
@@ -119,46 +159,36 @@ void write_fill_color(std::string& out, Color c) { write_color(out, c, "rg"); }
 void write_stroke_color(std::string& out, Color c) { write_color(out, c, "RG"); }
 
 void write_line_width(std::string& out, Length width) {
-    append_number(out, width);
-    out += " w\n";
+    Appender line(out);
+    line.thousandths_fixed(width).put(" w\n");
 }
 
 void write_dash_pattern(std::string& out, std::span<const double> elements, double phase) {
-    out += '[';
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (i > 0) out += ' ';
-        append_content_fixed(out, elements[i]);
-    }
-    out += "] ";
-    append_content_fixed(out, phase);
-    out += " d\n";
+    write_dash_pattern_as(out, elements, phase, append_content_fixed);
 }
 
 void set_border_dash(std::string& out, BorderStyle style) {
     switch (style) {
-        case BorderStyle::Dashed: {
-            static const std::string dashed = dash_text(kDashed);
-            out += dashed;
-            break;
-        }
-        case BorderStyle::Dotted: {
-            static const std::string dotted = dash_text(kDotted);
-            out += dotted;
-            break;
-        }
+        case BorderStyle::Dashed: out += border_dash_text(Dash::Dashed); break;
+        case BorderStyle::Dotted: out += border_dash_text(Dash::Dotted); break;
         default: write_solid_dash(out); break;
     }
 }
 
+void write_rule_dash(std::string& out, const std::optional<std::string>& rule_style) {
+    if (rule_style == "dashed") {
+        out += rule_dash_text(Dash::Dashed);
+    } else if (rule_style == "dotted") {
+        out += rule_dash_text(Dash::Dotted);
+    } else {
+        out += rule_dash_text(Dash::Solid);
+    }
+}
+
 void write_line_segment(std::string& out, Length x1, Length y1, Length x2, Length y2) {
-    append_number(out, x1);
-    out += ' ';
-    append_number(out, y1);
-    out += " m ";
-    append_number(out, x2);
-    out += ' ';
-    append_number(out, y2);
-    out += " l S\n";
+    Appender line(out);
+    line.thousandths_fixed(x1).put(' ').thousandths_fixed(y1).put(" m ");
+    line.thousandths_fixed(x2).put(' ').thousandths_fixed(y2).put(" l S\n");
 }
 
 void write_rounded_rect_path(std::string& out, const PdfBox& box, const CornerRadii& radii, PathMode mode) {
@@ -215,14 +245,8 @@ void write_fill_rect(std::string& out, const PdfBox& box, const std::optional<Co
         write_rounded_rect_path(out, box, *radii, PathMode::Fill);
         return;
     }
-    append_number(out, box.x);
-    out += ' ';
-    append_number(out, box.y);
-    out += ' ';
-    append_number(out, box.w);
-    out += ' ';
-    append_number(out, box.h);
-    out += " re f\n";
+    Appender line(out);
+    put_box(line, box).put(" re f\n");
 }
 
 void write_borders(std::string& out, const PdfBox& box, const Sides<Length>& widths, const Sides<Color>& colors,
@@ -275,14 +299,11 @@ std::string format_text_spacing(std::optional<Length> letter_spacing, std::optio
 
 void write_text_object(std::string& out, std::string_view text, Length font_size, std::string_view spacing,
                        Length x, Length baseline) {
-    out += "BT\n/F1 ";
-    append_shortest_number(out, font_size);
-    out += " Tf\n";
-    out += spacing;
-    append_shortest_number(out, x);
-    out += ' ';
-    append_shortest_number(out, baseline);
-    out += " Td\n(";
+    {
+        Appender head(out);
+        head.put("BT\n/F1 ").thousandths_display(font_size).put(" Tf\n").put(spacing);
+        head.thousandths_display(x).put(' ').thousandths_display(baseline).put(" Td\n(");
+    }
     append_escaped_pdf_string(out, text);
     out += ") Tj\nET\n";
 }

@@ -2,8 +2,8 @@
 
 #include <optional>
 #include <string_view>
-#include <vector>
 
+#include "render/area_walk.hpp"
 #include "render/pdf/content_ops.hpp"
 #include "render/pdf/embedded_text.hpp"
 
@@ -13,11 +13,6 @@ namespace {
 constexpr Color kOpaqueBlack{0, 0, 0, 255};
 constexpr Length kDefaultRuleThickness = 500;
 
-struct Drawn {
-    bool clipped = false;
-    bool visit_children = false;
-};
-
 // Character and word spacing are text state: they hold for every later text
 // object until set again or until the "Q" of an enclosing "q".
 struct TextSpacing {
@@ -25,87 +20,55 @@ struct TextSpacing {
     Length word = 0;
 };
 
-class PageWalker {
+// Draws areas into one page's content stream for walk_area_descendants.
+class PagePainter {
 public:
-    PageWalker(const AreaTree& tree, PdfPage& page, Length page_height, const AreaIndexTable& images,
-               const AreaIndexTable& gstates, const FontIndexByFamily& fonts)
+    using Saved = TextSpacing;
+
+    PagePainter(const AreaTree& tree, PdfPage& page, Length page_height, const AreaIndexTable& images,
+                const AreaIndexTable& gstates, const FontIndexByFamily& fonts)
         : tree_(tree), page_(page), out_(page.content), page_height_(page_height), images_(images),
           gstates_(gstates), fonts_(fonts) {}
 
-    Result<void> walk(AreaId parent, Length origin_x, Length origin_y) {
-        if (parent >= tree_.size()) return {};
-        // One frame per area whose children are being drawn: the next child
-        // to draw, the area's absolute origin, and whether its clip is open.
-        struct Frame {
-            std::optional<AreaId> next;
-            Length x;
-            Length y;
-            bool close_clip;
-            TextSpacing spacing_before_clip;
-        };
-        std::vector<Frame> stack;
-        stack.push_back({tree_[parent].first_child, origin_x, origin_y, false, {}});
-        std::size_t visits = 0;
-        while (!stack.empty()) {
-            Frame& frame = stack.back();
-            if (!frame.next || *frame.next >= tree_.size()) {
-                if (frame.close_clip) {
-                    write_restore_state(out_);
-                    spacing_ = frame.spacing_before_clip;
-                }
-                stack.pop_back();
-                continue;
-            }
-            const AreaId id = *frame.next;
-            const Area& area = tree_[id];
-            frame.next = area.next_sibling;
-            // In a tree every area is reached at most once.
-            if (++visits > tree_.size()) return fail_other("Area links do not form a tree");
+    Saved save() const { return spacing_; }
 
-            const Length x = length_add(frame.x, area.x);
-            const Length y = length_add(frame.y, area.y);
-            const TextSpacing spacing_before = spacing_;
-            const Drawn drawn = draw(id, area, x, y);
-            if (drawn.visit_children && area.first_child) {
-                // `frame` is stale from here.
-                stack.push_back({area.first_child, x, y, drawn.clipped, spacing_before});
-            } else if (drawn.clipped) {
-                write_restore_state(out_);
-                spacing_ = spacing_before;
-            }
-        }
-        return {};
+    void end_clip(const Saved& before) {
+        write_restore_state(out_);
+        spacing_ = before;
     }
 
-private:
-    Drawn draw(AreaId id, const Area& area, Length x, Length y) {
-        const Traits& t = area.traits;
+    AreaDrawn draw(AreaId id, const Area& area, Length x, Length y) {
+        const Traits& t = tree_.style(area.style);
         const Length top = length_sub(page_height_, y);
         const PdfBox box{x, length_sub(top, area.height), area.width, area.height};
-        Drawn drawn;
+        AreaDrawn drawn;
 
-        if (t.overflow == 1 || t.overflow == 2) {
+        if (t.overflow == Overflow::Hidden || t.overflow == Overflow::Scroll) {
             write_clip_rect(out_, box);
             drawn.clipped = true;
         }
 
-        const std::optional<std::size_t> gstate = lookup(gstates_, id);
-        if (t.background_color && t.background_color->a != 0) {
-            if (gstate) write_select_gstate(out_, *gstate);
-            write_fill_color(out_, *t.background_color);
-            write_fill_rect(out_, box, t.border_radii);
-            if (gstate) write_restore_state(out_);
-        }
-        if (t.border_widths && t.border_styles && t.border_colors) {
-            if (gstate) write_select_gstate(out_, *gstate);
-            write_borders(out_, box, *t.border_widths, *t.border_colors, *t.border_styles, t.border_radii);
-            if (gstate) write_restore_state(out_);
+        const bool paints_background = t.background_color && t.background_color->a != 0;
+        const bool paints_borders = t.border_widths && t.border_styles && t.border_colors;
+        if (paints_background || paints_borders) {
+            const std::optional<std::size_t> gstate = lookup(gstates_, id);
+            if (paints_background) {
+                if (gstate) write_select_gstate(out_, *gstate);
+                write_fill_color(out_, *t.background_color);
+                write_fill_rect(out_, box, t.border_radii);
+                if (gstate) write_restore_state(out_);
+            }
+            if (paints_borders) {
+                if (gstate) write_select_gstate(out_, *gstate);
+                write_borders(out_, box, *t.border_widths, *t.border_colors, *t.border_styles, t.border_radii);
+                if (gstate) write_restore_state(out_);
+            }
         }
 
         switch (area.kind) {
             case AreaType::Leader:
                 if (t.leader_pattern) {
-                    if (*t.leader_pattern == "rule") draw_rule(area, x, y);
+                    if (*t.leader_pattern == "rule") draw_rule(t, area, x, y);
                     break;
                 }
                 if (t.link_destination) {
@@ -115,10 +78,10 @@ private:
                 break;
             case AreaType::Text:
                 if (t.leader_pattern) {
-                    if (*t.leader_pattern == "rule") draw_rule(area, x, y);
+                    if (*t.leader_pattern == "rule") draw_rule(t, area, x, y);
                     break;
                 }
-                if (const std::string* text = area.content.as_text()) draw_text(area, *text, x, y);
+                if (auto text = area.content.as_text()) draw_text(t, area, *text, x, y);
                 break;
             case AreaType::Image:
                 if (auto index = lookup(images_, id)) write_image_placement(out_, box, *index);
@@ -131,39 +94,33 @@ private:
         return drawn;
     }
 
+private:
     // A horizontal line through the middle of the area.
-    void draw_rule(const Area& area, Length x, Length y) {
-        const Traits& t = area.traits;
+    void draw_rule(const Traits& t, const Area& area, Length x, Length y) {
         const Length thickness = t.rule_thickness.value_or(kDefaultRuleThickness);
         const Color color = t.color.value_or(kOpaqueBlack);
         if (color.a == 0) return;
         write_stroke_color(out_, color);
         write_line_width(out_, thickness);
-        if (t.rule_style == "dashed") {
-            out_ += "[6 3] 0 d\n";
-        } else if (t.rule_style == "dotted") {
-            out_ += "[1 2] 0 d\n";
-        } else {
-            out_ += "[] 0 d\n";
-        }
+        write_rule_dash(out_, t.rule_style);
         const Length half_rest = length_div(length_sub(area.height, thickness), 2);
         const Length r = length_sub(length_sub(length_sub(page_height_, y), thickness), half_rest);
         write_line_segment(out_, x, r, length_add(x, area.width), r);
     }
 
     // The text's top edge is the area's top edge.
-    void draw_text(const Area& area, const std::string& text, Length x, Length y) {
-        const Traits& t = area.traits;
+    void draw_text(const Traits& t, const Area& area, std::string_view text, Length x, Length y) {
         const Length size = effective_font_size(t);
         const Length top = length_sub(page_height_, y);
         const Length baseline = length_sub(top, size);
         const Color color = t.color.value_or(kOpaqueBlack);
         if (color.a != 0) {
-            const std::string spacing = spacing_operators(t.letter_spacing, t.word_spacing);
+            spacing_text_.clear();
+            append_spacing_operators(t.letter_spacing, t.word_spacing);
             write_fill_color(out_, color);
-            if (fonts_.empty() ||
-                !write_embedded_text_object(out_, t.font_family, fonts_, text, size, spacing, x, baseline)) {
-                write_text_object(out_, text, size, spacing, x, baseline);
+            if (fonts_.empty() || !write_embedded_text_object(out_, t.font_family, fonts_, text, size, spacing_text_,
+                                                              x, baseline)) {
+                write_text_object(out_, text, size, spacing_text_, x, baseline);
             }
         }
         if (t.link_destination) add_link(*t.link_destination, x, baseline, length_add(x, area.width), top);
@@ -172,21 +129,19 @@ private:
     // The spacing operators of a text object, and a reset to 0 for a
     // spacing that an earlier text object left set, so that no text takes
     // over another area's spacing.
-    std::string spacing_operators(std::optional<Length> letter, std::optional<Length> word) {
+    void append_spacing_operators(std::optional<Length> letter, std::optional<Length> word) {
         const TextSpacing wanted{letter.value_or(0), word.value_or(0)};
-        std::string out;
         if (wanted.letter != 0) {
-            out += format_text_spacing(wanted.letter, std::nullopt);
+            spacing_text_ += format_text_spacing(wanted.letter, std::nullopt);
         } else if (spacing_.letter != 0) {
-            out += "0.0000 Tc\n";
+            spacing_text_ += "0.0000 Tc\n";
         }
         if (wanted.word != 0) {
-            out += format_text_spacing(std::nullopt, wanted.word);
+            spacing_text_ += format_text_spacing(std::nullopt, wanted.word);
         } else if (spacing_.word != 0) {
-            out += "0.0000 Tw\n";
+            spacing_text_ += "0.0000 Tw\n";
         }
         spacing_ = wanted;
-        return out;
     }
 
     void add_link(const std::string& destination, Length left, Length bottom, Length right, Length top) {
@@ -210,6 +165,7 @@ private:
     const AreaIndexTable& gstates_;
     const FontIndexByFamily& fonts_;
     TextSpacing spacing_;
+    std::string spacing_text_;  // reused for every text object
 };
 
 }  // namespace
@@ -226,8 +182,8 @@ Result<void> write_area_content(const AreaTree& tree, AreaId parent, PdfPage& pa
                                 Length origin_y, Length page_height, const AreaIndexTable& image_index_by_area,
                                 const AreaIndexTable& gstate_index_by_area,
                                 const FontIndexByFamily& font_index_by_family) {
-    PageWalker walker(tree, page, page_height, image_index_by_area, gstate_index_by_area, font_index_by_family);
-    return walker.walk(parent, origin_x, origin_y);
+    PagePainter painter(tree, page, page_height, image_index_by_area, gstate_index_by_area, font_index_by_family);
+    return walk_area_descendants(tree, parent, origin_x, origin_y, painter);
 }
 
 }  // namespace korvo

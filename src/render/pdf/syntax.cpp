@@ -1,5 +1,6 @@
 #include "render/pdf/syntax.hpp"
 
+#include <array>
 #include <cmath>
 
 #include "types/number_format.hpp"
@@ -23,17 +24,25 @@ bool is_regular_name_char(unsigned char c) {
 }  // namespace
 
 void append_escaped_pdf_string(std::string& out, std::string_view text) {
+    // The bytes that take a backslash: the backslash, the parentheses,
+    // carriage return and line feed.
+    static constexpr auto kEscaped = [] {
+        std::array<bool, 256> table{};
+        for (unsigned char c : {'\\', '(', ')', '\r', '\n'}) table[c] = true;
+        return table;
+    }();
     out.reserve(out.size() + text.size());
-    for (char c : text) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '(': out += "\\("; break;
-            case ')': out += "\\)"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            default: out += c; break;
-        }
+    // Runs of bytes that stand for themselves are copied whole.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!kEscaped[c]) continue;
+        out.append(text.data() + run, i - run);
+        out += '\\';
+        out += c == '\r' ? 'r' : c == '\n' ? 'n' : static_cast<char>(c);
+        run = i + 1;
     }
+    out.append(text.data() + run, text.size() - run);
 }
 
 std::string escape_pdf_string(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "core/memory/bulk_memory.hpp"
+#include "render/appender.hpp"
 #include "render/pdf/font_objects.hpp"
 #include "render/pdf/metadata.hpp"
 #include "render/pdf/outlines.hpp"
@@ -219,7 +220,9 @@ PdfObjectNumbers plan_object_numbers(const PdfDocument& doc) {
     return n;
 }
 
-Result<std::string> write_pdf(const PdfDocument& doc) {
+Result<std::string> write_pdf(const PdfDocument& doc) { return write_pdf(doc, nullptr, 0); }
+
+Result<std::string> write_pdf(const PdfDocument& doc, const PdfPageDrawer& draw, std::size_t expected_page_bytes) {
     std::optional<PdfCipher> cipher;
     if (doc.encryption) {
         auto created = PdfCipher::create(*doc.encryption);
@@ -232,8 +235,17 @@ Result<std::string> write_pdf(const PdfDocument& doc) {
     std::size_t stream_bytes = 0;
     for (const auto& page : doc.pages) stream_bytes += page.content.size();
     for (const auto& image : doc.images) stream_bytes += image.data.size();
-    out.buffer().reserve(stream_bytes + 1024 + 512 * n.count);
-    prepare_bulk(out.buffer().data(), out.buffer().capacity());
+    if (draw) {
+        // Sized by an estimate: made present as it fills.
+        reserve_output(out.buffer(), stream_bytes + expected_page_bytes + 1024 + 512 * n.count);
+    } else {
+        out.buffer().reserve(stream_bytes + 1024 + 512 * n.count);
+        prepare_bulk(out.buffer().data(), out.buffer().capacity());
+    }
+    // Pages drawn here grow the file as they come.
+    auto reserve = [&](std::size_t bytes) {
+        if (draw) reserve_bulk(out.buffer(), bytes);
+    };
 
     // Header, then a comment of four bytes above 127 that marks the file binary.
     out.put("%PDF-").put(doc.version).put("\n");
@@ -277,16 +289,36 @@ Result<std::string> write_pdf(const PdfDocument& doc) {
 
     const std::string resources = page_resources(doc, n);
     std::uint64_t link_number = n.first_annotation;
+    // A page drawn here, and the links of every page drawn so far.
+    PdfPage drawn;
+    std::vector<std::vector<PdfLink>> drawn_links;
+    if (draw) drawn_links.resize(doc.pages.size());
     for (std::size_t i = 0; i < doc.pages.size(); ++i) {
-        write_page(out, doc.pages[i], n.page(i), link_number, resources);
-        link_number += doc.pages[i].links.size();
+        const PdfPage* page = &doc.pages[i];
+        if (draw) {
+            drawn.content.clear();
+            drawn.links.clear();
+            drawn.width = page->width;
+            drawn.height = page->height;
+            if (auto r = draw(i, drawn); !r) return fail(std::move(r.error()));
+            page = &drawn;
+        }
+        reserve(page->content.size() + 1024);
+        write_page(out, *page, n.page(i), link_number, resources);
+        link_number += page->links.size();
+        if (draw) drawn_links[i] = std::move(drawn.links);
     }
+    const std::uint64_t object_count = link_number;
     link_number = n.first_annotation;
-    for (std::size_t i = 0; i < doc.pages.size(); ++i)
-        for (const PdfLink& link : doc.pages[i].links) write_link(out, link, link_number++, n.page(i));
+    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
+        const std::vector<PdfLink>& links = draw ? drawn_links[i] : doc.pages[i].links;
+        reserve(512 * links.size());
+        for (const PdfLink& link : links) write_link(out, link, link_number++, n.page(i));
+    }
 
     if (out.error()) return fail(*out.error());
-    if (out.xref_offsets().size() != n.count) return fail_other("PDF objects do not match their numbering");
+    if (out.xref_offsets().size() != object_count) return fail_other("PDF objects do not match their numbering");
+    reserve(20 * object_count + 1024);
 
     write_xref_and_trailer(out, doc, n);
     return std::move(out.buffer());

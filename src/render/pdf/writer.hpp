@@ -2,6 +2,7 @@
 // The PDF file writer: a PdfDocument to the bytes of a PDF 1.4 file with a
 // classic cross-reference table.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,17 @@ PdfObjectNumbers plan_object_numbers(const PdfDocument& document);
 // The whole file. Fails only for an AES key shorter than 32 bytes, a font
 // that cannot be written, or a failure of the cryptographic library.
 Result<std::string> write_pdf(const PdfDocument& document);
+
+// Draws the content and links of page `index` into `page`, which comes
+// with the page's size and nothing drawn.
+using PdfPageDrawer = std::function<Result<void>(std::size_t index, PdfPage& page)>;
+
+// The same file, but with every page's content and links drawn by `draw`
+// as the writer reaches the page (the document's pages give their sizes
+// only), so that only one page's content exists at a time. The first
+// failure of `draw` ends the writing. The file's buffer starts with room
+// for `expected_page_bytes` of page content and grows as needed.
+Result<std::string> write_pdf(const PdfDocument& document, const PdfPageDrawer& draw,
+                              std::size_t expected_page_bytes);
 
 }  // namespace korvo

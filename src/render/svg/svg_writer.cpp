@@ -1,10 +1,12 @@
 #include "render/svg/svg_writer.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/memory/bulk_memory.hpp"
 #include "image/image_info.hpp"
+#include "render/area_walk.hpp"
 #include "render/svg/base64.hpp"
 #include "types/number_format.hpp"
 #include "types/text.hpp"
@@ -18,121 +20,106 @@ constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
 constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr Color kBlack{0, 0, 0, 255};
 
-// The shortest form of v / 1000, straight from the whole millipoints.
-void append_length_number(std::string& out, Length v) { append_thousandths_display(out, v); }
-
 // ` name="value"` with the value already in its final form.
-void attr(std::string& out, std::string_view name, std::string_view value) {
-    out += ' ';
-    out += name;
-    out += "=\"";
-    out += value;
-    out += '"';
+void attr(Appender& out, std::string_view name, std::string_view value) {
+    out.put(' ').put(name).put("=\"").put(value).put('"');
 }
 
-void attr_length(std::string& out, std::string_view name, Length v) {
-    out += ' ';
-    out += name;
-    out += "=\"";
-    append_length_number(out, v);
-    out += '"';
+// ` name="` followed by the shortest form of v / 1000, straight from the
+// whole millipoints, and `"`. The attribute's start comes whole.
+template <std::size_t N>
+void attr_length(Appender& out, const char (&start)[N], Length v) {
+    out.put(start).thousandths_display(v).put('"');
 }
 
-void attr_color(std::string& out, std::string_view name, Color c) {
+// x, y, width and height.
+void attr_box(Appender& out, Length x, Length y, Length width, Length height) {
+    attr_length(out, " x=\"", x);
+    attr_length(out, " y=\"", y);
+    attr_length(out, " width=\"", width);
+    attr_length(out, " height=\"", height);
+}
+
+// ` name="#rrggbb"` from the attribute's start ` name="`.
+template <std::size_t N>
+void attr_color(Appender& out, const char (&start)[N], Color c) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out += ' ';
-    out += name;
-    out += "=\"#";
-    for (std::uint8_t byte : {c.r, c.g, c.b}) {
-        out += kHex[byte >> 4];
-        out += kHex[byte & 15];
-    }
-    out += '"';
+    const char hex[8] = {'#', kHex[c.r >> 4], kHex[c.r & 15], kHex[c.g >> 4], kHex[c.g & 15], kHex[c.b >> 4],
+                         kHex[c.b & 15], '"'};
+    out.put(start).put(std::string_view(hex, 8));
 }
 
-void attr_opacity(std::string& out, std::optional<double> opacity) {
+void attr_opacity(Appender& out, std::optional<double> opacity) {
     if (!opacity || !(std::fabs(*opacity - 1.0) > std::numeric_limits<double>::epsilon())) return;
-    out += " opacity=\"";
-    append_float_display(out, *opacity);
-    out += '"';
+    std::string number;
+    append_float_display(number, *opacity);
+    attr(out, "opacity", number);
 }
 
-void add_clip(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
-    std::string e = "<g clip-path=\"url(#clip-";
-    append_length_number(e, ax);
-    e += '-';
-    append_length_number(e, ay);
-    e += ")\"><defs><clipPath id=\"clip-";
-    append_length_number(e, ax);
-    e += '-';
-    append_length_number(e, ay);
-    e += "\"><rect";
-    attr_length(e, "x", ax);
-    attr_length(e, "y", ay);
-    attr_length(e, "width", c.width);
-    attr_length(e, "height", c.height);
-    e += "/></clipPath></defs>";
-    page.elements.push_back(std::move(e));
+void add_clip(SvgPageWriter& page, Length ax, Length ay, const Area& c) {
+    Appender& e = page.begin();
+    e.put("<g clip-path=\"url(#clip-").thousandths_display(ax).put('-').thousandths_display(ay);
+    e.put(")\"><defs><clipPath id=\"clip-").thousandths_display(ax).put('-').thousandths_display(ay);
+    e.put("\"><rect");
+    attr_box(e, ax, ay, c.width, c.height);
+    e.put("/></clipPath></defs>");
+    page.end();
 }
 
-void add_background(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
-    const Traits& t = c.traits;
-    if (!t.background_color || t.background_color->a == 0) return;
-    std::string e = "<rect";
-    attr_length(e, "x", ax);
-    attr_length(e, "y", ay);
-    attr_length(e, "width", c.width);
-    attr_length(e, "height", c.height);
-    attr_color(e, "fill", *t.background_color);
+void add_background(SvgPageWriter& page, Length ax, Length ay, const Area& c, const Traits& t) {
+    Appender& e = page.begin();
+    e.put("<rect");
+    attr_box(e, ax, ay, c.width, c.height);
+    attr_color(e, " fill=\"", *t.background_color);
     attr_opacity(e, t.opacity);
-    if (t.border_radii && t.border_radii->top_left > 0) attr_length(e, "rx", t.border_radii->top_left);
-    e += " />";
-    page.elements.push_back(std::move(e));
+    if (t.border_radii && t.border_radii->top_left > 0) attr_length(e, " rx=\"", t.border_radii->top_left);
+    e.put(" />");
+    page.end();
 }
 
 // Leader areas, and text areas that carry a leader pattern.
-void add_rule(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
-    const Traits& t = c.traits;
+void add_rule(SvgPageWriter& page, Length ax, Length ay, const Area& c, const Traits& t) {
     if (t.leader_pattern != "rule") return;
     const Length thickness = t.rule_thickness.value_or(500);
     const Color color = t.color.value_or(kBlack);
     if (color.a == 0) return;
     const Length y = length_add(length_add(ay, thickness / 2), length_sub(c.height, thickness) / 2);
-    std::string e = "<line";
-    attr_length(e, "x1", ax);
-    attr_length(e, "y1", y);
-    attr_length(e, "x2", length_add(ax, c.width));
-    attr_length(e, "y2", y);
-    attr_color(e, "stroke", color);
-    attr_length(e, "stroke-width", thickness);
+    Appender& e = page.begin();
+    e.put("<line");
+    attr_length(e, " x1=\"", ax);
+    attr_length(e, " y1=\"", y);
+    attr_length(e, " x2=\"", length_add(ax, c.width));
+    attr_length(e, " y2=\"", y);
+    attr_color(e, " stroke=\"", color);
+    attr_length(e, " stroke-width=\"", thickness);
     if (t.rule_style == "dashed") {
         attr(e, "stroke-dasharray", "5,5");
     } else if (t.rule_style == "dotted") {
         attr(e, "stroke-dasharray", "2,2");
     }
-    e += " />";
-    page.elements.push_back(std::move(e));
+    e.put(" />");
+    page.end();
 }
 
-void add_text(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
-    const std::string* text = c.content.as_text();
+void add_text(SvgPageWriter& page, Length ax, Length ay, const Area& c, const Traits& t) {
+    const auto text = c.content.as_text();
     if (!text) return;
-    const Traits& t = c.traits;
     const Length size = t.font_size.value_or(kDefaultFontSize);
     const Color color = t.color.value_or(kBlack);
     if (color.a == 0) return;
-    std::string e = "<text";
-    attr_length(e, "x", ax);
-    attr_length(e, "y", length_add(ay, size));
-    attr_length(e, "font-size", size);
-    attr_color(e, "fill", color);
-    if (t.font_family && !t.font_family->empty()) attr(e, "font-family", escape_xml(*t.font_family));
-    if (t.font_weight && *t.font_weight != 400) {
-        e += " font-weight=\"";
-        append_uint(e, *t.font_weight);
-        e += '"';
+    Appender& e = page.begin();
+    e.put("<text");
+    attr_length(e, " x=\"", ax);
+    attr_length(e, " y=\"", length_add(ay, size));
+    attr_length(e, " font-size=\"", size);
+    attr_color(e, " fill=\"", color);
+    if (t.font_family && !t.font_family->empty()) {
+        e.put(" font-family=\"");
+        page.put_escaped(*t.font_family);
+        e.put('"');
     }
-    if (t.font_style == 1 || t.font_style == 2) attr(e, "font-style", "italic");
+    if (t.font_weight && *t.font_weight != 400) e.put(" font-weight=\"").uint(*t.font_weight).put('"');
+    if (t.font_style == FontStyle::Italic || t.font_style == FontStyle::Oblique) attr(e, "font-style", "italic");
     if (t.text_decoration) {
         std::string names;
         const TextDecoration& d = *t.text_decoration;
@@ -144,45 +131,117 @@ void add_text(SvgPageBuffer& page, Length ax, Length ay, const Area& c) {
         }
         if (!names.empty()) attr(e, "text-decoration", names);
     }
-    e += '>';
-    append_escaped_xml(e, *text);
-    e += "</text>";
-    page.elements.push_back(std::move(e));
+    e.put('>');
+    page.put_escaped(*text);
+    e.put("</text>");
+    page.end();
 }
 
-void add_image(SvgPageBuffer& page, Length ax, Length ay, const Area& c, const std::string& href) {
-    std::string e = "<image";
-    attr_length(e, "x", ax);
-    attr_length(e, "y", ay);
-    attr_length(e, "width", c.width);
-    attr_length(e, "height", c.height);
+void add_image(SvgPageWriter& page, Length ax, Length ay, const Area& c, const std::string& href) {
+    Appender& e = page.begin();
+    e.put("<image");
+    attr_box(e, ax, ay, c.width, c.height);
     attr(e, "href", href);
-    e += " />";
-    page.elements.push_back(std::move(e));
+    e.put(" />");
+    page.end();
 }
 
-// One element as the group of a page in the multi-page frame holds it: each
-// of its lines (the first after the page's own two-space indent) indented by
-// four more spaces, without a carriage return before the line feed.
-void append_group_lines(std::string& out, std::string_view element) {
-    std::size_t start = 0;
-    bool first = true;
-    while (true) {
-        const std::size_t end = element.find('\n', start);
-        std::string_view line = element.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        out += first ? "      " : "    ";
-        out += line;
-        out += '\n';
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-        first = false;
+// Draws areas as SVG elements for walk_area_descendants.
+class SvgPainter {
+public:
+    struct Saved {};
+
+    SvgPainter(const AreaTree& tree, SvgPageWriter& page, const ImageHrefs& image_hrefs)
+        : tree_(tree), page_(page), image_hrefs_(image_hrefs) {}
+
+    Saved save() const { return {}; }
+    void end_clip(const Saved&) {
+        page_.begin().put("</g>");
+        page_.end();
     }
-}
+
+    AreaDrawn draw(AreaId id, const Area& c, Length ax, Length ay) {
+        const Traits& t = tree_.style(c.style);
+        AreaDrawn drawn;
+        drawn.clipped = t.overflow == Overflow::Hidden || t.overflow == Overflow::Scroll;
+        if (drawn.clipped) add_clip(page_, ax, ay, c);
+        if (t.background_color && t.background_color->a != 0) add_background(page_, ax, ay, c, t);
+        if (t.border_colors && t.border_widths && t.border_styles) {
+            write_svg_borders(page_, ax, ay, c.width, c.height, *t.border_widths, *t.border_colors, *t.border_styles,
+                              t.opacity);
+        }
+
+        drawn.visit_children = true;
+        switch (c.kind) {
+            case AreaType::Leader:
+                if (t.leader_pattern) {
+                    add_rule(page_, ax, ay, c, t);
+                    drawn.visit_children = false;
+                }
+                break;
+            case AreaType::Text:
+                if (t.leader_pattern) {
+                    add_rule(page_, ax, ay, c, t);
+                } else {
+                    add_text(page_, ax, ay, c, t);
+                }
+                drawn.visit_children = false;
+                break;
+            case AreaType::Image:
+                if (auto it = image_hrefs_.find(id); it != image_hrefs_.end()) add_image(page_, ax, ay, c, it->second);
+                break;
+            default:
+                break;
+        }
+        return drawn;
+    }
+
+private:
+    const AreaTree& tree_;
+    SvgPageWriter& page_;
+    const ImageHrefs& image_hrefs_;
+};
 
 }  // namespace
 
-void write_svg_borders(SvgPageBuffer& page, Length x, Length y, Length width, Length height,
+Appender& SvgPageWriter::begin() {
+    out_.put(grouped_ ? "      " : "  ");
+    // Where the element starts, should it need its lines indented.
+    start_ = out_.size();
+    return out_;
+}
+
+void SvgPageWriter::put_escaped(std::string_view text) {
+    if (grouped_ && !multi_line_ && std::memchr(text.data(), '\n', text.size()) != nullptr) multi_line_ = true;
+    append_escaped_xml(out_, text);
+}
+
+void SvgPageWriter::end() {
+    if (!multi_line_) {
+        out_.put('\n');
+        return;
+    }
+    // In the group of a page of the multi-page frame, each further line of
+    // the element is indented by four spaces, without a carriage return
+    // before its line feed.
+    std::string& out = out_.flushed();
+    const std::string element = out.substr(start_);
+    out.resize(start_);
+    std::string_view rest = element;
+    while (true) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        out += line;
+        out += '\n';
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+        out += "    ";
+    }
+    multi_line_ = false;
+}
+
+void write_svg_borders(SvgPageWriter& page, Length x, Length y, Length width, Length height,
                        const Sides<Length>& widths, const Sides<Color>& colors, const Sides<BorderStyle>& styles,
                        std::optional<double> opacity) {
     struct Side {
@@ -201,82 +260,21 @@ void write_svg_borders(SvgPageBuffer& page, Length x, Length y, Length width, Le
     };
     for (const Side& s : sides) {
         if (s.w <= 0 || s.style == BorderStyle::None || s.style == BorderStyle::Hidden || s.color.a == 0) continue;
-        std::string e = "<rect";
-        attr_length(e, "x", s.rx);
-        attr_length(e, "y", s.ry);
-        attr_length(e, "width", s.rw);
-        attr_length(e, "height", s.rh);
-        attr_color(e, "fill", s.color);
+        Appender& e = page.begin();
+        e.put("<rect");
+        attr_box(e, s.rx, s.ry, s.rw, s.rh);
+        attr_color(e, " fill=\"", s.color);
         attr(e, "stroke", "none");
         attr_opacity(e, opacity);
-        e += " />";
-        page.elements.push_back(std::move(e));
+        e.put(" />");
+        page.end();
     }
 }
 
-Result<void> write_svg_children(const AreaTree& tree, AreaId parent, SvgPageBuffer& page, Length px, Length py,
+Result<void> write_svg_children(const AreaTree& tree, AreaId parent, SvgPageWriter& page, Length px, Length py,
                                 const ImageHrefs& image_hrefs) {
-    if (parent >= tree.size()) return {};
-    struct Frame {
-        Length ax;
-        Length ay;
-        std::optional<AreaId> next;
-        bool close_clip;
-    };
-    std::vector<Frame> stack;
-    stack.push_back(Frame{px, py, tree[parent].first_child, false});
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        if (!top.next || *top.next >= tree.size()) {
-            const bool close = top.close_clip;
-            stack.pop_back();
-            if (close) page.elements.emplace_back("</g>");
-            continue;
-        }
-        const AreaId id = *top.next;
-        const Area& c = tree[id];
-        top.next = c.next_sibling;
-        const Length ax = length_add(top.ax, c.x);
-        const Length ay = length_add(top.ay, c.y);
-        const Traits& t = c.traits;
-
-        const bool clip = t.overflow == 1 || t.overflow == 2;
-        if (clip) add_clip(page, ax, ay, c);
-        add_background(page, ax, ay, c);
-        if (t.border_colors && t.border_widths && t.border_styles) {
-            write_svg_borders(page, ax, ay, c.width, c.height, *t.border_widths, *t.border_colors, *t.border_styles,
-                              t.opacity);
-        }
-
-        bool descend = true;
-        switch (c.kind) {
-            case AreaType::Leader:
-                if (t.leader_pattern) {
-                    add_rule(page, ax, ay, c);
-                    descend = false;
-                }
-                break;
-            case AreaType::Text:
-                if (t.leader_pattern) {
-                    add_rule(page, ax, ay, c);
-                } else {
-                    add_text(page, ax, ay, c);
-                }
-                descend = false;
-                break;
-            case AreaType::Image:
-                if (auto it = image_hrefs.find(id); it != image_hrefs.end()) add_image(page, ax, ay, c, it->second);
-                break;
-            default:
-                break;
-        }
-        if (descend) {
-            stack.push_back(Frame{ax, ay, c.first_child, clip});  // `top` is not used after this
-        } else if (clip) {
-            page.elements.emplace_back("</g>");
-        }
-    }
-    return {};
+    SvgPainter painter(tree, page, image_hrefs);
+    return walk_area_descendants(tree, parent, px, py, painter);
 }
 
 Result<ImageHrefs> collect_image_hrefs(const AreaTree& tree) {
@@ -284,7 +282,7 @@ Result<ImageHrefs> collect_image_hrefs(const AreaTree& tree) {
     for (AreaId id = 0; id < tree.size(); ++id) {
         const Area& a = tree[id];
         if (a.kind != AreaType::Image) continue;
-        const std::vector<std::uint8_t>* bytes = a.content.as_image();
+        const auto bytes = a.content.as_image();
         if (!bytes) continue;
         Result<ImageInfo> info = read_image_info(*bytes);
         if (!info) return fail(std::move(info.error()));
@@ -304,58 +302,48 @@ Result<std::string> render_svg(const AreaTree& tree) {
 
     std::string out(kXmlDeclaration);
     if (page_count == 0) {
-        out += "<svg";
-        attr(out, "xmlns", kSvgNamespace);
-        out += "/>";
+        Appender(out).put("<svg").put(" xmlns=\"").put(kSvgNamespace).put("\"/>");
         return out;
     }
-    out += '\n';
+    // Elements go straight into the document, page after page. It takes the
+    // texts and an element or two per area: room for that from the start
+    // spares the document its growth; room not used costs address space.
+    reserve_output(out, tree.text_bytes() + 160 * tree.size());
+    SvgPageWriter writer(out, page_count > 1);
+    Appender& head = writer.appender();
+    head.put('\n');
     if (page_count > 1) {
-        out += "<svg";
-        attr(out, "xmlns", kSvgNamespace);
-        attr(out, "xmlns:xlink", kXlinkNamespace);
-        out += ">\n";
+        head.put("<svg");
+        attr(head, "xmlns", kSvgNamespace);
+        attr(head, "xmlns:xlink", kXlinkNamespace);
+        head.put(">\n");
     }
-    // Each page is drawn and written out before the next, so that only one
-    // page's elements exist at a time.
     std::size_t k = 0;
-    SvgPageBuffer buffer;
     for (AreaId id = 0; id < tree.size(); ++id) {
         const Area& page = tree[id];
         if (page.kind != AreaType::Page) continue;
-        buffer.elements.clear();
-        if (Result<void> r = write_svg_children(tree, id, buffer, 0, 0, *hrefs); !r) return fail(std::move(r.error()));
-        std::size_t bytes = 256;
-        for (const std::string& e : buffer.elements) bytes += e.size() + 8;
-        reserve_bulk(out, bytes);
         if (page_count == 1) {
             // The page's own document.
-            out += "<svg";
-            attr(out, "xmlns", kSvgNamespace);
-            attr(out, "xmlns:xlink", kXlinkNamespace);
-            attr_length(out, "width", page.width);
-            attr_length(out, "height", page.height);
-            std::string view_box = "0 0 ";
-            append_length_number(view_box, page.width);
-            view_box += ' ';
-            append_length_number(view_box, page.height);
-            attr(out, "viewBox", view_box);
-            out += ">\n";
-            for (const std::string& e : buffer.elements) {
-                out += "  ";
-                out += e;
-                out += '\n';
+            head.put("<svg");
+            attr(head, "xmlns", kSvgNamespace);
+            attr(head, "xmlns:xlink", kXlinkNamespace);
+            attr_length(head, " width=\"", page.width);
+            attr_length(head, " height=\"", page.height);
+            head.put(" viewBox=\"0 0 ").thousandths_display(page.width).put(' ').thousandths_display(page.height);
+            head.put("\">\n");
+            if (Result<void> r = write_svg_children(tree, id, writer, 0, 0, *hrefs); !r) {
+                return fail(std::move(r.error()));
             }
-            out += "</svg>";
+            head.put("</svg>");
+            head.flush();
             return out;
         }
-        out += "  <g id=\"page-";
-        append_uint(out, ++k);
-        out += "\">\n";
-        for (const std::string& e : buffer.elements) append_group_lines(out, e);
-        out += "  </g>\n";
+        head.put("  <g id=\"page-").uint(++k).put("\">\n");
+        if (Result<void> r = write_svg_children(tree, id, writer, 0, 0, *hrefs); !r) return fail(std::move(r.error()));
+        head.put("  </g>\n");
     }
-    out += "</svg>\n";
+    head.put("</svg>\n");
+    head.flush();
     return out;
 }
 

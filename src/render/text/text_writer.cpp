@@ -1,10 +1,12 @@
 #include "render/text/text_writer.hpp"
 
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "core/memory/bulk_memory.hpp"
+#include "render/appender.hpp"
 #include "types/number_format.hpp"
 #include "types/text.hpp"
 
@@ -13,10 +15,11 @@ namespace korvo {
 namespace {
 
 constexpr std::string_view kRule = "----------------------------------------";
+constexpr std::string_view kRuleLine = "----------------------------------------\n";
 
 struct Frame {
     AreaId id;
-    std::optional<AreaId> next_child;
+    AreaLink next_child;
     std::size_t mark;  // buffer length before a region's children
 };
 
@@ -27,7 +30,7 @@ bool writes_children(const Area& a) {
         case AreaType::FootnoteSeparator:
             return false;
         case AreaType::Image:
-            return a.content.as_image() == nullptr;
+            return !a.content.as_image();
         default:
             return true;
     }
@@ -36,7 +39,7 @@ bool writes_children(const Area& a) {
 void write_prefix(const Area& a, std::string& out) {
     switch (a.kind) {
         case AreaType::Text:
-            if (const std::string* t = a.content.as_text()) out += *t;
+            if (auto t = a.content.as_text()) out += *t;
             break;
         case AreaType::Space:
             out += ' ';
@@ -64,18 +67,18 @@ void write_suffix(const Area& a, std::size_t mark, std::string& out) {
             break;
         case AreaType::RegionBefore:
         case AreaType::RegionAfter: {
-            std::string text(trim_white_space(std::string_view(out).substr(mark)));
-            out.resize(mark);
-            if (text.empty()) break;
+            // The region's text, trimmed, moved to where it began.
+            const std::string_view text = trim_white_space(std::string_view(out).substr(mark));
+            const std::size_t length = text.size();
+            std::memmove(out.data() + mark, text.data(), length);
+            out.resize(mark + length);
+            if (length == 0) break;
             if (a.kind == AreaType::RegionBefore) {
-                out += text;
                 out += '\n';
                 out += kRule;
                 out += '\n';
             } else {
-                out += kRule;
-                out += '\n';
-                out += text;
+                out.insert(mark, kRuleLine);
                 out += '\n';
             }
             break;
@@ -85,15 +88,14 @@ void write_suffix(const Area& a, std::size_t mark, std::string& out) {
     }
 }
 
-}  // namespace
-
-void write_text_area(const AreaTree& tree, AreaId id, std::string& out) {
+// Writes one area and its descendants; the stack is kept between calls.
+void write_area(const AreaTree& tree, AreaId id, std::string& out, std::vector<Frame>& stack) {
     if (id >= tree.size()) return;
-    std::vector<Frame> stack;
+    stack.clear();
     auto enter = [&](AreaId a) {
         const Area& area = tree[a];
         write_prefix(area, out);
-        std::optional<AreaId> first = writes_children(area) ? area.first_child : std::nullopt;
+        const AreaLink first = writes_children(area) ? area.first_child : AreaLink();
         stack.push_back(Frame{a, first, out.size()});
     };
     enter(id);
@@ -110,15 +112,26 @@ void write_text_area(const AreaTree& tree, AreaId id, std::string& out) {
     }
 }
 
+}  // namespace
+
+void write_text_area(const AreaTree& tree, AreaId id, std::string& out) {
+    std::vector<Frame> stack;
+    write_area(tree, id, out, stack);
+}
+
 void write_text_children(const AreaTree& tree, AreaId id, std::string& out) {
     if (id >= tree.size()) return;
-    for (std::optional<AreaId> c = tree[id].first_child; c && *c < tree.size(); c = tree[*c].next_sibling) {
+    for (AreaLink c = tree[id].first_child; c && *c < tree.size(); c = tree[*c].next_sibling) {
         write_text_area(tree, *c, out);
     }
 }
 
 std::string render_text(const AreaTree& tree) {
     std::string out;
+    // The texts and a line break or two per area.
+    reserve_output(out, tree.text_bytes() + 2 * tree.size());
+    std::vector<Frame> stack;
+    stack.reserve(16);
     std::uint64_t page_number = 0;
     for (AreaId id = 0; id < tree.size(); ++id) {
         if (tree[id].kind != AreaType::Page) continue;
@@ -131,7 +144,7 @@ std::string render_text(const AreaTree& tree) {
             append_uint(out, page_number);
             out += " ---\n\n";
         }
-        write_text_area(tree, id, out);
+        write_area(tree, id, out, stack);
     }
     out.resize(trim_white_space_end(out).size());
     if (!out.empty()) out += '\n';

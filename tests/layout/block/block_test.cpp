@@ -101,9 +101,10 @@ TEST(Block, OnlyColourPassesFromAnInlineToWhatItHolds) {
     };
     for (std::size_t i = 0; i < 4; ++i) {
         const Area& a = f.areas[f.pieces[i]];
-        EXPECT_EQ(a.traits.color, expected[i].color) << i;
-        EXPECT_EQ(a.traits.font_size, expected[i].font_size) << i;
-        EXPECT_EQ(a.traits.text_align, expected[i].text_align) << i;
+        const Traits& t = f.areas.traits(f.pieces[i]);
+        EXPECT_EQ(t.color, expected[i].color) << i;
+        EXPECT_EQ(t.font_size, expected[i].font_size) << i;
+        EXPECT_EQ(code_of(t.text_align), expected[i].text_align) << i;
         EXPECT_EQ(a.height, 20000) << i;
     }
 }
@@ -112,14 +113,14 @@ TEST(Block, LinksCarryTheirDestination) {
     FirstBlock f = first_block(
         R"(<fo:block text-align="right"><fo:basic-link internal-destination="sec1" external-destination="http://x" color="green">go</fo:basic-link><fo:basic-link internal-destination="sec1">in<fo:inline color="red">side</fo:inline></fo:basic-link><fo:basic-link>none</fo:basic-link></fo:block>)");
     ASSERT_EQ(f.pieces.size(), 4u);
-    const Traits& go = f.areas[f.pieces[0]].traits;
+    const Traits& go = f.areas.traits(f.pieces[0]);
     EXPECT_EQ(go.link_destination, "http://x");
     EXPECT_EQ(go.color, (Color{0, 128, 0, 255}));
-    EXPECT_EQ(go.text_align, 1);
-    EXPECT_EQ(f.areas[f.pieces[1]].traits.link_destination, "sec1");
-    EXPECT_EQ(f.areas[f.pieces[2]].traits.link_destination, "sec1");
-    EXPECT_EQ(f.areas[f.pieces[2]].traits.color, (Color{255, 0, 0, 255}));
-    EXPECT_FALSE(f.areas[f.pieces[3]].traits.link_destination.has_value());
+    EXPECT_EQ(go.text_align, TextAlign::Right);
+    EXPECT_EQ(f.areas.traits(f.pieces[1]).link_destination, "sec1");
+    EXPECT_EQ(f.areas.traits(f.pieces[2]).link_destination, "sec1");
+    EXPECT_EQ(f.areas.traits(f.pieces[2]).color, (Color{255, 0, 0, 255}));
+    EXPECT_FALSE(f.areas.traits(f.pieces[3]).link_destination.has_value());
 }
 
 TEST(Block, PieceAlignmentIsLeftWhenTheBlockHasNone) {
@@ -127,16 +128,16 @@ TEST(Block, PieceAlignmentIsLeftWhenTheBlockHasNone) {
         FirstBlock f = first_block(std::string("<fo:block") + align +
                                    "><fo:page-number color=\"red\"/>t<fo:page-number-citation ref-id=\"x\"/></fo:block>");
         ASSERT_EQ(f.pieces.size(), 3u);
-        for (AreaId p : f.pieces) EXPECT_EQ(f.areas[p].traits.text_align, 0) << align;
-        EXPECT_EQ(f.areas[f.pieces[0]].traits.color, (Color{255, 0, 0, 255}));
-        EXPECT_EQ(f.areas[f.block].traits.text_align, 4);
+        for (AreaId p : f.pieces) EXPECT_EQ(f.areas.traits(p).text_align, TextAlign::Left) << align;
+        EXPECT_EQ(f.areas.traits(f.pieces[0]).color, (Color{255, 0, 0, 255}));
+        EXPECT_EQ(f.areas.traits(f.block).text_align, TextAlign::Unset);
     }
 }
 
 TEST(Block, RecordsKeepsBreaksWidowsAndOrphans) {
     FirstBlock f = first_block(
         R"(<fo:block keep-together="always" keep-with-next="5" break-before="page" break-after="auto" widows="3" orphans="4"/><fo:block/>)");
-    const Area& a = f.areas[f.block];
+    const BlockFacts& a = f.areas.facts(f.block);
     ASSERT_TRUE(a.keeps.has_value());
     EXPECT_EQ(*a.keeps, (Keeps{Keep::always(), Keep::integer(5), Keep::auto_keep()}));
     EXPECT_EQ(a.break_before, BreakValue::Page);
@@ -144,7 +145,7 @@ TEST(Block, RecordsKeepsBreaksWidowsAndOrphans) {
     EXPECT_EQ(a.widows, 3);
     EXPECT_EQ(a.orphans, 4);
 
-    const Area& plain = f.areas[area_children(f.areas, body_region(f.areas)).at(1)];
+    const BlockFacts& plain = f.areas.facts(area_children(f.areas, body_region(f.areas)).at(1));
     EXPECT_FALSE(plain.keeps.has_value());
     EXPECT_FALSE(plain.break_before.has_value());
     EXPECT_EQ(plain.widows, 2);
@@ -167,7 +168,7 @@ TEST(Block, DeeplyNestedInlinesLayOut) {
     FirstBlock f = first_block("<fo:block>" + inner + "</fo:block>");
     ASSERT_EQ(f.pieces.size(), 1u);
     EXPECT_EQ(describe(f.areas, f.pieces[0]), "Text 0,0 451276x12000 'deep'");
-    EXPECT_EQ(f.areas[f.pieces[0]].traits.color, (Color{255, 0, 0, 255}));
+    EXPECT_EQ(f.areas.traits(f.pieces[0]).color, (Color{255, 0, 0, 255}));
 }
 
 class BlockApiTest : public ::testing::Test {
@@ -191,8 +192,8 @@ TEST_F(BlockApiTest, PlacesTheBlockAndRegistersItsId) {
     ASSERT_TRUE(r->has_value());
     EXPECT_EQ(describe(areas_, **r), "Block 0,30000 400000x12000");
     EXPECT_EQ(describe_children(areas_, **r), (Lines{"Text 0,0 400000x12000 't'"}));
-    EXPECT_EQ(registry_.page_of_id.at("b"), 4u);
-    EXPECT_EQ(registry_.area_of_id.at("b"), **r);
+    EXPECT_EQ(registry_.page_of("b"), 4u);
+    EXPECT_EQ(registry_.area_of("b"), **r);
 }
 
 TEST_F(BlockApiTest, OtherKindsGiveNothingAndMissingNodesFail) {
@@ -205,7 +206,9 @@ TEST_F(BlockApiTest, OtherKindsGiveNothingAndMissingNodesFail) {
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(fmt_conversion_error(missing.error()), "Node Node(6) not found");
 
-    auto missing_inline = layout_inline(tree_, 60, areas_, 0, 1000, 1000, Traits{}, 0);
+    StyleMemo styles;
+    BuildContext ctx{tree_, areas_, registry_, styles};
+    auto missing_inline = layout_inline(ctx, 60, 0, 1000, 1000, kUnsetStyle, 0);
     ASSERT_FALSE(missing_inline.has_value());
     EXPECT_EQ(fmt_conversion_error(missing_inline.error()), "Node Node(60) not found");
 }

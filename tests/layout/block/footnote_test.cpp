@@ -32,7 +32,7 @@ TEST(Footnote, BodyEndsAtTheBottomOfTheBodyRegionBelowTheSeparator) {
               (Lines{"FootnoteSeparator 72000,750890 150425x1000", "FootnoteBody 72000,757890 451276x12000"}));
     AreaId page_area = pages(areas).at(0);
     AreaId sep = child_of_kind(areas, page_area, AreaType::FootnoteSeparator);
-    const Traits& t = areas[sep].traits;
+    const Traits& t = areas.traits(sep);
     EXPECT_EQ(t.border_widths, (Sides<Length>{1000, 0, 0, 0}));
     EXPECT_EQ(t.border_styles,
               (Sides<BorderStyle>{BorderStyle::Solid, BorderStyle::None, BorderStyle::None, BorderStyle::None}));
@@ -40,7 +40,7 @@ TEST(Footnote, BodyEndsAtTheBottomOfTheBodyRegionBelowTheSeparator) {
     EXPECT_FALSE(t.color.has_value());
     AreaId body = child_of_kind(areas, page_area, AreaType::FootnoteBody);
     EXPECT_EQ(describe_children(areas, body), (Lines{"Block 0,0 451276x12000"}));
-    EXPECT_EQ(areas[body].traits, Traits{});
+    EXPECT_EQ(areas.traits(body), Traits{});
 }
 
 TEST(Footnote, BodiesStackInLayoutOrder) {
@@ -64,9 +64,9 @@ TEST(Footnote, InlineIsAPieceOfTheBlockAtTheIndent) {
         R"(<fo:block text-indent="4pt" color="red" text-align="center"><fo:footnote><fo:inline color="blue">1</fo:inline><fo:footnote-body><fo:block/></fo:footnote-body></fo:footnote>x</fo:block>)"))));
     AreaId block = area_children(areas, body_region(areas)).at(0);
     EXPECT_EQ(describe_children(areas, block), (Lines{"Text 4000,0 447276x12000 '1'", "Text 0,0 451276x12000 'x'"}));
-    const Traits& mark = areas[area_children(areas, block)[0]].traits;
+    const Traits& mark = areas.traits(area_children(areas, block)[0]);
     EXPECT_EQ(mark.color, (Color{0, 0, 255, 255}));
-    EXPECT_EQ(mark.text_align, 2);  // the block's traits, not the piece alignment rule
+    EXPECT_EQ(mark.text_align, TextAlign::Center);  // the block's traits, not the piece alignment rule
 }
 
 TEST(Footnote, LastInlineAndLastBodyAreUsedAndEitherMayBeMissing) {
@@ -158,7 +158,7 @@ TEST(Footnote, MissingBlockAreaFails) {
     AreaTree areas;
     IdRegistry registry;
     // Node 4 is the footnote; no area exists yet.
-    auto r = layout_footnote(*tree, 4, areas, 3, 3, 1000, 1000, Traits{}, 0, registry);
+    auto r = layout_footnote(*tree, 4, areas, 3, 3, 1000, 1000, kUnsetStyle, 0, registry);
     ASSERT_FALSE(r.has_value());
     EXPECT_EQ(fmt_conversion_error(r.error()), "Parent area 3 does not exist");
 }

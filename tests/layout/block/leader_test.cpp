@@ -24,7 +24,8 @@ TEST(LeaderDots, CountIsWholePatternsBoundedByTheLine) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(leader_dot_count(c.width, c.pattern), c.dots) << c.width << " / " << c.pattern;
-    EXPECT_EQ(leader_dots(3), "...");
+    AreaTree tree;
+    EXPECT_EQ(tree.repeated_text_content(3, '.').as_text(), "...");
 }
 
 struct LeaderCase {
@@ -46,12 +47,12 @@ TEST_P(LeaderTest, BuildsOneAreaAcrossTheLine) {
     AreaId block = area_children(areas, body_region(areas)).at(0);
     auto kids = area_children(areas, block);
     ASSERT_EQ(kids.size(), 1u);
-    const Area& leader = areas[kids[0]];
+    const Traits& leader = areas.traits(kids[0]);
     EXPECT_EQ(describe(areas, kids[0]), c.expected);
-    EXPECT_EQ(leader.traits.leader_pattern, c.pattern);
-    EXPECT_EQ(leader.traits.rule_thickness, c.rule_thickness);
-    EXPECT_EQ(leader.traits.rule_style, c.rule_style);
-    EXPECT_EQ(leader.traits.color, (Color{255, 0, 0, 255}));  // the block's traits
+    EXPECT_EQ(leader.leader_pattern, c.pattern);
+    EXPECT_EQ(leader.rule_thickness, c.rule_thickness);
+    EXPECT_EQ(leader.rule_style, c.rule_style);
+    EXPECT_EQ(leader.color, (Color{255, 0, 0, 255}));  // the block's traits
 }
 
 const LeaderCase kLeaderCases[] = {

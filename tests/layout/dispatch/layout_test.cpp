@@ -13,7 +13,7 @@ using Lines = std::vector<std::string>;
 Lines all_texts(const AreaTree& areas) {
     Lines out;
     for (const Area& a : areas.areas)
-        if (const std::string* t = a.content.as_text()) out.push_back(*t);
+        if (const auto t = a.content.as_text()) out.emplace_back(*t);
     return out;
 }
 
@@ -44,7 +44,7 @@ TEST(Layout, FlowOutsidePageSequenceIsARegionThatNoPageHolds) {
     ASSERT_GE(areas.size(), 1u);
     EXPECT_EQ(describe(areas, 0), "RegionBody 72000,72000 451276x697890");
     EXPECT_FALSE(areas[0].parent.has_value());
-    EXPECT_EQ(areas[0].traits.color, (Color{255, 0, 0, 255}));
+    EXPECT_EQ(areas.traits(0).color, (Color{255, 0, 0, 255}));
     EXPECT_EQ(describe_children(areas, 0), (Lines{"Block 0,0 451276x12000", "Float 300851,12000 150425x50000",
                                                   "Block 0,12000 300851x12000"}));
 }

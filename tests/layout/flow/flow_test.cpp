@@ -108,7 +108,7 @@ TEST(Flow, ContentThatDoesNotFitRunsPastTheBottom) {
 
 TEST(Flow, RegionTakesOnlyTheFlowColour) {
     AreaTree areas = lay_out(document(page(flow("", "color=\"red\" background-color=\"blue\""))));
-    const Traits& t = areas[body_region(areas)].traits;
+    const Traits& t = areas.traits(body_region(areas));
     EXPECT_EQ(t.color, (Color{255, 0, 0, 255}));
     EXPECT_FALSE(t.background_color.has_value());
 }
@@ -116,7 +116,7 @@ TEST(Flow, RegionTakesOnlyTheFlowColour) {
 TEST(Flow, FloatCarriesItsOwnTraits) {
     AreaTree areas = lay_out(document(page(flow(R"(<fo:float float="left" background-color="red"/>)"))));
     AreaId f = area_children(areas, body_region(areas)).at(0);
-    EXPECT_EQ(areas[f].traits.background_color, (Color{255, 0, 0, 255}));
+    EXPECT_EQ(areas.traits(f).background_color, (Color{255, 0, 0, 255}));
 }
 
 TEST(Flow, InsideAndOutsideFollowPageParity) {

@@ -100,8 +100,8 @@ TEST_F(ImageFiles, EveryFormatIsSizedFromItsPixels) {
         EXPECT_EQ(a.kind, AreaType::Image);
         EXPECT_EQ(a.width, c.width);
         EXPECT_EQ(a.height, c.height);
-        ASSERT_NE(a.content.as_image(), nullptr);
-        EXPECT_EQ(*a.content.as_image(), c.bytes);
+        ASSERT_TRUE(a.content.as_image());
+        EXPECT_EQ(Bytes(a.content.as_image()->begin(), a.content.as_image()->end()), c.bytes);
     }
 }
 
@@ -140,11 +140,11 @@ TEST_F(ImageFiles, FilesThatCannotBeReadOrDecoded) {
         EXPECT_EQ(a.kind, c.kind);
         EXPECT_EQ(a.width, 141732);
         EXPECT_EQ(a.height, 141732);
-        EXPECT_EQ(a.content.as_image() != nullptr, c.keeps_bytes);
+        EXPECT_EQ(a.content.as_image().has_value(), c.keeps_bytes);
         if (!c.keeps_bytes) {
             EXPECT_TRUE(a.content.is_none());
         }
-        EXPECT_EQ(a.traits.color, std::nullopt);
+        EXPECT_EQ(areas_.traits(1).color, std::nullopt);
     }
 }
 

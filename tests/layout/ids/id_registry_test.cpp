@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace korvo {
 namespace {
 
@@ -12,14 +15,14 @@ struct Fixture {
 
     AreaId cite(std::string ref_id) {
         Area a(AreaType::Text);
-        a.content = AreaContent::text("0");
-        AreaId id = push_area(tree, std::move(a));
+        a.content = tree.text_content("0");
+        AreaId id = push_area(tree, a);
         registry.pending_citations.push_back({id, std::move(ref_id)});
         return id;
     }
     std::string text(AreaId id) const {
-        const std::string* t = tree[id].content.as_text();
-        return t ? *t : "<not text>";
+        const auto t = tree[id].content.as_text();
+        return t ? std::string(*t) : "<not text>";
     }
 };
 
@@ -27,7 +30,7 @@ TEST(IdRegistry, StartsOnPageOne) {
     IdRegistry r;
     EXPECT_EQ(r.page_number, 1u);
     EXPECT_TRUE(r.pending_citations.empty());
-    EXPECT_TRUE(r.page_of_id.empty());
+    EXPECT_TRUE(r.ids.empty());
 }
 
 TEST(IdRegistry, CitationsResolveToPageNumbers) {
@@ -48,7 +51,8 @@ TEST(IdRegistry, CitationsResolveToPageNumbers) {
     EXPECT_EQ(f.text(unknown), "??");
     EXPECT_EQ(f.text(twice), "18446744073709551615");
     EXPECT_EQ(f.text(empty_ref), "??");
-    EXPECT_EQ(f.registry.area_of_id.at("moved"), 9u);
+    EXPECT_EQ(f.registry.area_of("moved"), 9u);
+    EXPECT_EQ(f.registry.ids.size(), 2u);
 }
 
 TEST(IdRegistry, CitationOfMissingAreaIsSkipped) {
@@ -70,6 +74,27 @@ TEST(IdRegistry, IdsCompareExactly) {
     resolve_citations(f.registry, f.tree);
     EXPECT_EQ(f.text(upper), "??");
     EXPECT_EQ(f.text(nul), "1");
+}
+
+TEST(IdRegistry, ManyIdsKeepTheirLatestRegistration) {
+    // The index grows many times over; every id keeps its latest page.
+    std::vector<std::string> ids;
+    for (int i = 0; i < 5000; ++i) ids.push_back("id-" + std::to_string(i));
+    IdRegistry r;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (round == 1 && i % 2 == 0) continue;
+            r.page_number = 100 * round + i;
+            register_id(r, ids[i], static_cast<AreaId>(i + round));
+        }
+    }
+    EXPECT_EQ(r.ids.size(), ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const bool again = i % 2 == 1;
+        EXPECT_EQ(r.page_of(ids[i]), (again ? 100 : 0) + i) << ids[i];
+        EXPECT_EQ(r.area_of(ids[i]), static_cast<AreaId>(i + (again ? 1 : 0))) << ids[i];
+    }
+    EXPECT_EQ(r.page_of("id-5000"), std::nullopt);
 }
 
 TEST(IdRegistry, NodeNotFoundMessage) {

@@ -156,18 +156,18 @@ TEST(ListBlock, TakesOnlyColourAndBackgroundFromTheListBlock) {
     Laid laid = lay_out_list(
         "<fo:list-block color=\"#ff0000\" background-color=\"#00ff00\" font-size=\"20pt\">" + kItem +
         "</fo:list-block>");
-    const Traits& t = laid.areas[laid.list].traits;
+    const Traits& t = laid.areas.traits(laid.list);
     EXPECT_EQ(t.color, (Color{255, 0, 0, 255}));
     EXPECT_EQ(t.background_color, (Color{0, 255, 0, 255}));
     EXPECT_EQ(t.font_size, std::nullopt);
     // Labels and bodies carry the unset traits.
-    for (AreaId part : area_children(laid.areas, laid.list)) EXPECT_EQ(laid.areas[part].traits.color, std::nullopt);
+    for (AreaId part : area_children(laid.areas, laid.list)) EXPECT_EQ(laid.areas.traits(part).color, std::nullopt);
 }
 
 TEST(ListBlock, InheritedColourIsTaken) {
     // The block-container gives the colour; the list block inherits it.
     Laid laid = lay_out_list("<fo:block-container color=\"#0000ff\"><fo:list-block/></fo:block-container>");
-    EXPECT_EQ(laid.areas[laid.list].traits.color, (Color{0, 0, 255, 255}));
+    EXPECT_EQ(laid.areas.traits(laid.list).color, (Color{0, 0, 255, 255}));
 }
 
 TEST(ListBlock, AreasAreAppendedUnderTheParent) {

@@ -112,14 +112,14 @@ TEST(PageSequence, WithoutFlowStillGetsPageAndStaticContent) {
 
 TEST(PageSequence, PageTakesOnlyTheBackgroundColour) {
     AreaTree coloured = lay_out(document(page(flow(""), "background-color=\"yellow\" color=\"red\"")));
-    const Traits& t = coloured[pages(coloured).at(0)].traits;
+    const Traits& t = coloured.traits(pages(coloured).at(0));
     EXPECT_EQ(t.background_color, (Color{255, 255, 0, 255}));
     EXPECT_FALSE(t.color.has_value());
     EXPECT_FALSE(t.font_size.has_value());
 
     // Unspecified, the initial transparent colour is still a colour.
     AreaTree plain = lay_out(document(page(flow(""))));
-    EXPECT_EQ(plain[pages(plain).at(0)].traits.background_color, (Color{0, 0, 0, 0}));
+    EXPECT_EQ(plain.traits(pages(plain).at(0)).background_color, (Color{0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ std::vector<std::string> block_texts(const AreaTree& areas, AreaId region) {
     std::vector<std::string> out;
     for (AreaId b : area_children(areas, region))
         for (AreaId t : area_children(areas, b))
-            if (const std::string* s = areas[t].content.as_text()) out.push_back(*s);
+            if (const auto s = areas[t].content.as_text()) out.emplace_back(*s);
     return out;
 }
 
@@ -53,14 +53,14 @@ TEST(StaticContent, BlocksStackFromTheTopOfTheRegion) {
 TEST(StaticContent, RegionTakesColourAndBackgroundOfTheStaticContent) {
     AreaTree areas =
         lay_out(document(header_page("<fo:block>h</fo:block>", "", "background-color=\"yellow\" color=\"blue\""), kMaster));
-    const Traits& t = areas[before_region(areas)].traits;
+    const Traits& t = areas.traits(before_region(areas));
     EXPECT_EQ(t.background_color, (Color{255, 255, 0, 255}));
     EXPECT_EQ(t.color, (Color{0, 0, 255, 255}));
     EXPECT_FALSE(t.font_size.has_value());
 
     AreaTree plain = lay_out(document(header_page("<fo:block>h</fo:block>", ""), kMaster));
     // The initial transparent background is never painted.
-    EXPECT_EQ(plain[before_region(plain)].traits.background_color, (Color{0, 0, 0, 0}));
+    EXPECT_EQ(plain.traits(before_region(plain)).background_color, (Color{0, 0, 0, 0}));
 }
 
 constexpr std::string_view kChapters =

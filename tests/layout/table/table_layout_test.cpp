@@ -185,15 +185,15 @@ TEST(Table, BackgroundsOfTableAndCells) {
         "<fo:table background-color=\"#ff0000\" color=\"#00ff00\">" +
         body("<fo:table-row background-color=\"#0000ff\">" + cell(" background-color=\"#00ff00\"") + "</fo:table-row>") +
         "</fo:table>");
-    const Traits& table = laid.areas[laid.table].traits;
+    const Traits& table = laid.areas.traits(laid.table);
     EXPECT_EQ(table.background_color, (Color{255, 0, 0, 255}));
     EXPECT_EQ(table.color, std::nullopt);
     const AreaId row_area = laid.rows()[0];
-    EXPECT_EQ(laid.areas[row_area].traits.background_color, std::nullopt);
-    EXPECT_EQ(laid.areas[area_children(laid.areas, row_area)[0]].traits.background_color, (Color{0, 255, 0, 255}));
+    EXPECT_EQ(laid.areas.traits(row_area).background_color, std::nullopt);
+    EXPECT_EQ(laid.areas.traits(area_children(laid.areas, row_area)[0]).background_color, (Color{0, 255, 0, 255}));
     // A cell without a background of its own gets the initial transparent one.
     Laid plain = lay_out_table("<fo:table>" + body(row(cell())) + "</fo:table>");
-    EXPECT_EQ(plain.areas[area_children(plain.areas, plain.rows()[0])[0]].traits.background_color,
+    EXPECT_EQ(plain.areas.traits(area_children(plain.areas, plain.rows()[0])[0]).background_color,
               (Color{0, 0, 0, 0}));
 }
 

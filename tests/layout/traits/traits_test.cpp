@@ -51,7 +51,7 @@ Traits unspecified() {
     t.background_color = Color{0, 0, 0, 0};
     t.font_family = "serif";
     t.font_size = 12000;
-    t.font_style = 0;
+    t.font_style = FontStyle::Normal;
     t.padding = Sides<Length>{0, 0, 0, 0};
     t.border_widths = Sides<Length>{1000, 1000, 1000, 1000};
     t.border_colors = Sides<Color>{kBlack, kBlack, kBlack, kBlack};
@@ -95,8 +95,8 @@ TEST(Traits, FontsAndColours) {
         {"weight number", {{"font-weight", "700"}}, [](Traits& t) { t.font_weight = 700; }},
         {"weight low bits", {{"font-weight", "70000"}}, [](Traits& t) { t.font_weight = 4464; }},
         {"weight keyword", {{"font-weight", "bold"}}, [](Traits&) {}},
-        {"style written", {{"font-style", "italic"}}, [](Traits& t) { t.font_style = 3; }},
-        {"variant", {{"font-variant", "small-caps"}}, [](Traits& t) { t.font_variant = 1; }},
+        {"style written", {{"font-style", "italic"}}, [](Traits& t) { t.font_style = FontStyle::Unset; }},
+        {"variant", {{"font-variant", "small-caps"}}, [](Traits& t) { t.font_variant = FontVariant::SmallCaps; }},
         {"variant other", {{"font-variant", "normal"}}, [](Traits&) {}},
         {"stretch normal", {{"font-stretch", "normal"}}, [](Traits&) {}},
         {"stretch wider", {{"font-stretch", "wider"}}, [](Traits&) {}},
@@ -113,7 +113,7 @@ TEST(Traits, FontStretchKeywords) {
     };
     for (const auto& [keyword, code] : cases) {
         SCOPED_TRACE(keyword);
-        EXPECT_EQ(traits_from_properties(*list_of({{"font-stretch", keyword}})).font_stretch, code);
+        EXPECT_EQ(code_of(traits_from_properties(*list_of({{"font-stretch", keyword}})).font_stretch), code);
     }
 }
 
@@ -131,7 +131,7 @@ TEST(Traits, FontStyleCodesOfKeywordValues) {
         SCOPED_TRACE(format_property_value(value));
         PropertyList list;
         list.set(PropertyId::FontStyle, value);
-        EXPECT_EQ(traits_from_properties(list).font_style, code);
+        EXPECT_EQ(code_of(traits_from_properties(list).font_style), code);
     }
 }
 
@@ -220,52 +220,58 @@ TEST(Traits, SpacingAndLineHeight) {
     for (const Case& c : cases) check(c);
 }
 
+// The code of a keyword trait, for a table over several fields.
+template <auto Field>
+std::uint8_t code(const Traits& t) {
+    return code_of(t.*Field);
+}
+
 TEST(Traits, KeywordCodes) {
     struct KeywordCase {
         const char* property;
         const char* value;
-        std::uint8_t Traits::*field;
+        std::uint8_t (*field)(const Traits&);
         std::uint8_t code;
     };
     const KeywordCase cases[] = {
-        {"text-align", "left", &Traits::text_align, 0},
-        {"text-align", "right", &Traits::text_align, 1},
-        {"text-align", "center", &Traits::text_align, 2},
-        {"text-align", "justify", &Traits::text_align, 3},
-        {"text-align", "start", &Traits::text_align, 4},
-        {"text-align-last", "left", &Traits::text_align_last, 0},
-        {"text-align-last", "start", &Traits::text_align_last, 0},
-        {"text-align-last", "right", &Traits::text_align_last, 1},
-        {"text-align-last", "end", &Traits::text_align_last, 1},
-        {"text-align-last", "center", &Traits::text_align_last, 2},
-        {"text-align-last", "justify", &Traits::text_align_last, 3},
-        {"text-align-last", "relative", &Traits::text_align_last, 4},
-        {"overflow", "hidden", &Traits::overflow, 1},
-        {"overflow", "scroll", &Traits::overflow, 2},
-        {"overflow", "visible", &Traits::overflow, 4},
-        {"overflow", "error-if-overflow", &Traits::overflow, 4},
-        {"text-transform", "uppercase", &Traits::text_transform, 1},
-        {"text-transform", "lowercase", &Traits::text_transform, 2},
-        {"text-transform", "capitalize", &Traits::text_transform, 3},
-        {"text-transform", "none", &Traits::text_transform, 4},
-        {"display-align", "center", &Traits::display_align, 1},
-        {"display-align", "after", &Traits::display_align, 2},
-        {"display-align", "before", &Traits::display_align, 0},
-        {"display-align", "auto", &Traits::display_align, 3},
-        {"hyphenate", "true", &Traits::hyphenate, 1},
-        {"hyphenate", "false", &Traits::hyphenate, 0},
-        {"hyphenate", "yes", &Traits::hyphenate, 0},
-        {"writing-mode", "rl", &Traits::writing_mode, 1},
-        {"writing-mode", "rl-tb", &Traits::writing_mode, 1},
-        {"writing-mode", "tb", &Traits::writing_mode, 2},
-        {"writing-mode", "tb-rl", &Traits::writing_mode, 2},
-        {"writing-mode", "tb-lr", &Traits::writing_mode, 3},
-        {"writing-mode", "lr-tb", &Traits::writing_mode, 0},
+        {"text-align", "left", &code<&Traits::text_align>, 0},
+        {"text-align", "right", &code<&Traits::text_align>, 1},
+        {"text-align", "center", &code<&Traits::text_align>, 2},
+        {"text-align", "justify", &code<&Traits::text_align>, 3},
+        {"text-align", "start", &code<&Traits::text_align>, 4},
+        {"text-align-last", "left", &code<&Traits::text_align_last>, 0},
+        {"text-align-last", "start", &code<&Traits::text_align_last>, 0},
+        {"text-align-last", "right", &code<&Traits::text_align_last>, 1},
+        {"text-align-last", "end", &code<&Traits::text_align_last>, 1},
+        {"text-align-last", "center", &code<&Traits::text_align_last>, 2},
+        {"text-align-last", "justify", &code<&Traits::text_align_last>, 3},
+        {"text-align-last", "relative", &code<&Traits::text_align_last>, 4},
+        {"overflow", "hidden", &code<&Traits::overflow>, 1},
+        {"overflow", "scroll", &code<&Traits::overflow>, 2},
+        {"overflow", "visible", &code<&Traits::overflow>, 4},
+        {"overflow", "error-if-overflow", &code<&Traits::overflow>, 4},
+        {"text-transform", "uppercase", &code<&Traits::text_transform>, 1},
+        {"text-transform", "lowercase", &code<&Traits::text_transform>, 2},
+        {"text-transform", "capitalize", &code<&Traits::text_transform>, 3},
+        {"text-transform", "none", &code<&Traits::text_transform>, 4},
+        {"display-align", "center", &code<&Traits::display_align>, 1},
+        {"display-align", "after", &code<&Traits::display_align>, 2},
+        {"display-align", "before", &code<&Traits::display_align>, 0},
+        {"display-align", "auto", &code<&Traits::display_align>, 3},
+        {"hyphenate", "true", &code<&Traits::hyphenate>, 1},
+        {"hyphenate", "false", &code<&Traits::hyphenate>, 0},
+        {"hyphenate", "yes", &code<&Traits::hyphenate>, 0},
+        {"writing-mode", "rl", &code<&Traits::writing_mode>, 1},
+        {"writing-mode", "rl-tb", &code<&Traits::writing_mode>, 1},
+        {"writing-mode", "tb", &code<&Traits::writing_mode>, 2},
+        {"writing-mode", "tb-rl", &code<&Traits::writing_mode>, 2},
+        {"writing-mode", "tb-lr", &code<&Traits::writing_mode>, 3},
+        {"writing-mode", "lr-tb", &code<&Traits::writing_mode>, 0},
     };
     for (const KeywordCase& c : cases) {
         SCOPED_TRACE(std::string(c.property) + "=" + c.value);
         Traits t = traits_from_properties(*list_of({{c.property, c.value}}));
-        EXPECT_EQ(t.*(c.field), c.code);
+        EXPECT_EQ(c.field(t), c.code);
     }
 }
 
@@ -278,15 +284,15 @@ TEST(Traits, KeywordValuesThatAreNoText) {
     list.set(PropertyId::TextAlign, PropertyValue::from_enum(0));
     list.set(PropertyId::DisplayAlign, PropertyValue::none());
     Traits t = traits_from_properties(list);
-    EXPECT_EQ(t.overflow, 3);
-    EXPECT_EQ(t.hyphenate, 1);
+    EXPECT_EQ(t.overflow, Overflow::Auto);
+    EXPECT_EQ(t.hyphenate, Hyphenate::Yes);
     EXPECT_EQ(t.baseline_shift, 0.0);
-    EXPECT_EQ(t.text_align, 4);
-    EXPECT_EQ(t.display_align, 3);
+    EXPECT_EQ(t.text_align, TextAlign::Unset);
+    EXPECT_EQ(t.display_align, DisplayAlign::Unset);
 
     PropertyList other;
     other.set(PropertyId::Hyphenate, PropertyValue::from_boolean(false));
-    EXPECT_EQ(traits_from_properties(other).hyphenate, 0);
+    EXPECT_EQ(traits_from_properties(other).hyphenate, Hyphenate::No);
 }
 
 TEST(Traits, OpacitySpanDirectionAndCounts) {
@@ -316,7 +322,7 @@ TEST(Traits, InheritedAndNot) {
     EXPECT_EQ(t.background_color, (Color{0, 0, 0, 0}));
     EXPECT_EQ(t.font_size, 10000);
     EXPECT_EQ(t.padding, (Sides<Length>{0, 0, 0, 0}));
-    EXPECT_EQ(t.text_align, 2);
+    EXPECT_EQ(t.text_align, TextAlign::Center);
 
     auto relative = list_of({{"font-size", "smaller"}}, parent.get());
     EXPECT_EQ(traits_from_properties(*relative).font_size, 8333);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "layout/area/area_tree.hpp"
+#include "support/hand_built_areas.hpp"
 
 namespace korvo::test {
 
@@ -22,15 +23,15 @@ public:
     // A child of `parent` (none: an area that no page holds) at (x, y) with
     // the given size.
     AreaId add(std::optional<AreaId> parent, AreaType kind, Length x, Length y, Length width, Length height,
-               Traits traits = {}, AreaContent content = {}) {
+               const Traits& traits = {}, const NewContent& content = {}) {
         Area a(kind);
         a.x = x;
         a.y = y;
         a.width = width;
         a.height = height;
-        a.traits = std::move(traits);
-        a.content = std::move(content);
-        const AreaId id = push_area(tree_, std::move(a));
+        a.style = tree_.intern(traits);
+        a.content = content.in(tree_);
+        const AreaId id = push_area(tree_, a);
         if (parent) {
             auto linked = append_area_child(tree_, *parent, id);
             EXPECT_TRUE(linked.has_value());
@@ -39,6 +40,8 @@ public:
     }
 
     AreaTree& tree() { return tree_; }
+    // Gives the area other traits.
+    void set_traits(AreaId id, const Traits& traits) { tree_[id].style = tree_.intern(traits); }
     Area& operator[](AreaId id) { return tree_[id]; }
 
 private:

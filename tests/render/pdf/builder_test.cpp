@@ -11,6 +11,7 @@
 #include "image_fixture.hpp"
 #include "render/pdf/builder.hpp"
 #include "render/pdf/image_objects.hpp"
+#include "render/pdf/writer.hpp"
 #include "render/pdf/zlib_stream.hpp"
 #include "support/png_fixture.hpp"
 
@@ -30,7 +31,7 @@ std::string message_of(const ConversionError& e) { return fmt_conversion_error(e
 // A tree whose only image area holds `bytes` and lies on no page.
 AreaTree tree_with_image(const Bytes& bytes) {
     AreaTreeBuilder b;
-    b.add(std::nullopt, AreaType::Image, 0, 0, 10000, 10000, {}, AreaContent::image(bytes));
+    b.add(std::nullopt, AreaType::Image, 0, 0, 10000, 10000, {}, test::NewContent::image(bytes));
     return std::move(b.tree());
 }
 
@@ -149,13 +150,13 @@ TEST(PdfBuilder, EveryImageAreaGetsItsOwnObjectInArenaOrder) {
     const Bytes png = make_png(PngSpec{1, 1, 0, 8, false}, {7});
     const Bytes jpeg = test::make_flat_jpeg(1);
     AreaTreeBuilder b;
-    b.add(std::nullopt, AreaType::Image, 0, 0, 1000, 1000, {}, AreaContent::image(jpeg));  // on no page
+    b.add(std::nullopt, AreaType::Image, 0, 0, 1000, 1000, {}, test::NewContent::image(jpeg));  // on no page
     const AreaId page = b.page(100000, 100000);
-    b.add(page, AreaType::Image, 0, 0, 1000, 1000, {}, AreaContent::image(png));
-    b.add(page, AreaType::Image, 2000, 0, 1000, 1000, {}, AreaContent::image(png));
-    b.add(page, AreaType::Image, 0, 0, 1000, 1000, {}, AreaContent::none());
-    b.add(page, AreaType::Image, 0, 0, 1000, 1000, {}, AreaContent::text("not an image"));
-    b.add(page, AreaType::Block, 0, 0, 1000, 1000, {}, AreaContent::image(png));
+    b.add(page, AreaType::Image, 0, 0, 1000, 1000, {}, test::NewContent::image(png));
+    b.add(page, AreaType::Image, 2000, 0, 1000, 1000, {}, test::NewContent::image(png));
+    b.add(page, AreaType::Image, 0, 0, 1000, 1000, {}, test::NewContent::none());
+    b.add(page, AreaType::Image, 0, 0, 1000, 1000, {}, test::NewContent::text("not an image"));
+    b.add(page, AreaType::Block, 0, 0, 1000, 1000, {}, test::NewContent::image(png));
     auto doc = build_pdf_document(b.tree(), PdfRenderConfig{});
     ASSERT_TRUE(doc.has_value()) << message_of(doc.error());
     ASSERT_EQ(doc->images.size(), 3u);
@@ -247,6 +248,35 @@ TEST(PdfBuilder, PageFailureEndsTheBuild) {
     auto doc = build_pdf_document(b.tree(), PdfRenderConfig{});
     ASSERT_FALSE(doc.has_value());
     EXPECT_EQ(message_of(doc.error()), "Area links do not form a tree");
+}
+
+TEST(PdfBuilder, RenderingDrawsPagesWhileWritingWithTheSameBytes) {
+    AreaTreeBuilder b;
+    Traits faded;
+    faded.opacity = 0.5;
+    faded.background_color = Color{255, 0, 0, 255};
+    Traits linked;
+    linked.link_destination = "http://example.com";
+    const AreaId first = b.page();
+    b.add(first, AreaType::Block, 72000, 72000, 450000, 12000, faded);
+    b.add(first, AreaType::Text, 72000, 90000, 450000, 12000, linked, test::NewContent::text("to (the) web"));
+    b.add(std::nullopt, AreaType::Image, 0, 0, 1000, 1000, {}, test::NewContent::image(test::make_flat_jpeg(3)));
+    const AreaId second = b.page(612000, 792000);
+    b.add(second, AreaType::Text, 0, 0, 10000, 10000, linked, test::NewContent::text("second"));
+    auto doc = build_pdf_document(b.tree(), PdfRenderConfig{});
+    ASSERT_TRUE(doc.has_value());
+    auto written = write_pdf(*doc);
+    ASSERT_TRUE(written.has_value());
+    auto rendered = render_pdf(b.tree());
+    ASSERT_TRUE(rendered.has_value());
+    EXPECT_EQ(*rendered, *written);
+
+    // A page that cannot be drawn fails the rendering as it fails the build.
+    const AreaId a = b.add(second, AreaType::Block, 0, 0, 1000, 1000);
+    b[a].next_sibling = a;
+    auto refused = render_pdf(b.tree());
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(message_of(refused.error()), "Area links do not form a tree");
 }
 
 TEST(PdfImageSamples, AlphaStripping) {

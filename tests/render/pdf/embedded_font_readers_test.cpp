@@ -40,9 +40,11 @@ void add_text(AreaTree& tree, AreaId page, const std::string& family, const std:
     area.y = y;
     area.width = 180000;
     area.height = size;
-    area.traits.font_family = family;
-    area.traits.font_size = size;
-    area.content = AreaContent::text(text);
+    Traits traits;
+    traits.font_family = family;
+    traits.font_size = size;
+    area.style = tree.intern(traits);
+    area.content = tree.text_content(text);
     ASSERT_TRUE(push_child_area(tree, page, area).has_value());
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/hand_built_areas.hpp"
+
 #include <string>
 #include <vector>
 
@@ -31,8 +33,10 @@ AreaTree page_with_texts(const std::vector<std::optional<std::string>>& families
         area.y = 72000;
         area.width = 100000;
         area.height = 12000;
-        area.traits.font_family = family;
-        area.content = AreaContent::text(text);
+        Traits traits;
+        traits.font_family = family;
+        area.style = tree.intern(traits);
+        area.content = tree.text_content(text);
         EXPECT_TRUE(push_child_area(tree, page_id, area).has_value());
     }
     return tree;
@@ -157,8 +161,10 @@ TEST(EmbeddedText, SpacingAndSizeAsForTheStandardFont) {
     TempDir dir;
     const std::string path = dir.write("s.ttf", synthetic_font("Synth")).string();
     AreaTree tree = page_with_texts({"serif"}, "B");
-    tree[1].traits.font_size = 10500;
-    tree[1].traits.letter_spacing = 500;
+    test::change_traits(tree, 1, [](Traits& t) {
+        t.font_size = 10500;
+        t.letter_spacing = 500;
+    });
     PdfRenderConfig config;
     config.font_files = {{"serif", path}};
     auto doc = build_pdf_document(tree, config);

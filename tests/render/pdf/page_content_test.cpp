@@ -61,7 +61,7 @@ TEST(PageContent, AreasWithoutDrawableTraitsDrawNothing) {
     AreaTreeBuilder b;
     const AreaId page = b.page();
     b[page].x = 5000;
-    b[page].traits.background_color = kRed;  // the page itself is never drawn
+    b.set_traits(page, background(kRed));  // the page itself is never drawn
     b.add(page, AreaType::Block, 0, 0, 100000, 12000);
     // What layout gives an element that specifies nothing.
     Traits unstyled;
@@ -111,14 +111,14 @@ TEST(PageContent, ClipEnclosesTheAreaAndItsDescendants) {
     const AreaId page = b.page(100000, 100000);
     Traits t = solid_borders();
     t.background_color = kRed;
-    t.overflow = 1;
+    t.overflow = Overflow::Hidden;
     const AreaId clipped = b.add(page, AreaType::Block, 10000, 80000, 10000, 10000, t);
     b.add(clipped, AreaType::Block, 1000, 1000, 2000, 3000, background(kBlack));
     Traits scroll;
-    scroll.overflow = 2;
+    scroll.overflow = Overflow::Scroll;
     b.add(page, AreaType::Block, 0, 0, 5000, 5000, scroll);
     Traits visible;
-    visible.overflow = 3;  // auto does not clip
+    visible.overflow = Overflow::Auto;  // auto does not clip
     b.add(page, AreaType::Block, 0, 0, 5000, 5000, visible);
     b.add(page, AreaType::Block, 0, 0, 1000, 1000, background(kRed));
 
@@ -156,11 +156,11 @@ TEST(PageContent, TextObjects) {
     plain.letter_spacing = 500;
     plain.word_spacing = 0;
     plain.font_family = "Helvetica";  // no embedded fonts: the standard font
-    b.add(page, AreaType::Text, 72000, 100000, 100000, 15000, plain, AreaContent::text("Hi (there)"));
+    b.add(page, AreaType::Text, 72000, 100000, 100000, 15000, plain, test::NewContent::text("Hi (there)"));
     Traits big;
     big.font_size = 20500;
     big.color = kRed;
-    const AreaId with_child = b.add(page, AreaType::Text, 0, 0, 1000, 1000, big, AreaContent::text("x"));
+    const AreaId with_child = b.add(page, AreaType::Text, 0, 0, 1000, 1000, big, test::NewContent::text("x"));
     b.add(with_child, AreaType::Block, 0, 0, 1000, 1000, background(kRed));  // never visited
     Traits linked;
     linked.link_destination = "#top";
@@ -178,21 +178,21 @@ TEST(PageContent, SpacingOfOneTextDoesNotCarryOverToTheNext) {
         t.letter_spacing = letter;
         t.word_spacing = word;
         t.color = kBlack;
-        b.add(parent, AreaType::Text, 0, 0, 1000, 1000, t, AreaContent::text(s));
+        b.add(parent, AreaType::Text, 0, 0, 1000, 1000, t, test::NewContent::text(s));
     };
     text(page, 500, 1000, "a");
     text(page, std::nullopt, std::nullopt, "b");  // both reset
     text(page, 0, std::nullopt, "c");             // nothing left to reset
     text(page, 0, 2000, "d");
     Traits clip;
-    clip.overflow = 1;
+    clip.overflow = Overflow::Hidden;
     const AreaId clipped = b.add(page, AreaType::Block, 0, 0, 1000, 1000, clip);
     text(clipped, 300, std::nullopt, "e");  // its own "Tc" and "Tw" end with the clip's "Q"
     text(page, std::nullopt, std::nullopt, "f");
     Traits transparent;
     transparent.color = kTransparent;
     transparent.letter_spacing = 700;
-    b.add(page, AreaType::Text, 0, 0, 1000, 1000, transparent, AreaContent::text("g"));  // not drawn
+    b.add(page, AreaType::Text, 0, 0, 1000, 1000, transparent, test::NewContent::text("g"));  // not drawn
     text(page, std::nullopt, std::nullopt, "h");
 
     auto object = [](const std::string& spacing, const char* s) {
@@ -209,10 +209,10 @@ TEST(PageContent, TextLinksSpanFromBaselineToTop) {
     const AreaId page = b.page();
     Traits t;
     t.link_destination = "https://example.org/a";
-    b.add(page, AreaType::Text, 72000, 100000, 100000, 30000, t, AreaContent::text("web"));
+    b.add(page, AreaType::Text, 72000, 100000, 100000, 30000, t, test::NewContent::text("web"));
     t.link_destination = "chapter-2";
     t.color = kTransparent;  // no text drawn, the link stays
-    b.add(page, AreaType::Text, 0, 200000, 50000, 12000, t, AreaContent::text("hidden"));
+    b.add(page, AreaType::Text, 0, 200000, 50000, 12000, t, test::NewContent::text("hidden"));
     const Drawn d = draw_page(b.tree(), page);
     EXPECT_EQ(d.content, "0.000 0.000 0.000 rg\nBT\n/F1 12 Tf\n72 729.89 Td\n(web) Tj\nET\n");
     ASSERT_EQ(d.links.size(), 2u);
@@ -280,7 +280,7 @@ TEST(PageContent, Rules) {
         t.rule_thickness = c.thickness;
         t.color = c.color;
         t.link_destination = "https://example.org";  // a leader with a pattern makes no link
-        const AreaId leader = b.add(page, c.kind, 72000, 100000, 100000, c.height, t, AreaContent::text("...."));
+        const AreaId leader = b.add(page, c.kind, 72000, 100000, 100000, c.height, t, test::NewContent::text("...."));
         b.add(leader, AreaType::Block, 0, 0, 1000, 1000, background(kRed));  // not visited
         const Drawn d = draw_page(b.tree(), page);
         EXPECT_EQ(d.content, c.expected) << c.name;
@@ -296,7 +296,7 @@ TEST(PageContent, LeadersWithoutRule) {
         t.leader_pattern = pattern;
         const AreaId leader = b.add(page, AreaType::Leader, 0, 0, 1000, 1000, t);
         b.add(leader, AreaType::Block, 0, 0, 1000, 1000, background(kRed));
-        b.add(page, AreaType::Text, 0, 0, 1000, 1000, t, AreaContent::text("....."));
+        b.add(page, AreaType::Text, 0, 0, 1000, 1000, t, test::NewContent::text("....."));
     }
     // Without a pattern a leader links and draws its children.
     Traits linked;
@@ -340,10 +340,10 @@ TEST(PageContent, NestingAMillionLevelsDeep) {
     b.tree().areas.reserve(kDepth + 2);
     const AreaId page = b.page();
     Traits clip;
-    clip.overflow = 1;
+    clip.overflow = Overflow::Hidden;
     AreaId parent = page;
     for (int i = 0; i < kDepth; ++i) parent = b.add(parent, AreaType::Block, 1, 0, 1000, 1000, clip);
-    b.add(parent, AreaType::Text, 0, 0, 1000, 1000, {}, AreaContent::text("deep"));
+    b.add(parent, AreaType::Text, 0, 0, 1000, 1000, {}, test::NewContent::text("deep"));
     const std::string content = draw_page(b.tree(), page).content;
     const std::string first_clip = "q\n0.001 840.890 1.000 1.000 re W n\n";
     const std::string text = "0.000 0.000 0.000 rg\nBT\n/F1 12 Tf\n1000 829.89 Td\n(deep) Tj\nET\n";

@@ -31,7 +31,7 @@ TEST(PdfOutput, OneBlockDocumentExactBytes) {
     Traits text;
     text.color = kBlack;
     text.font_size = 12000;
-    b.add(body, AreaType::Text, 0, 0, 451276, 12000, text, AreaContent::text("Hello, world"));
+    b.add(body, AreaType::Text, 0, 0, 451276, 12000, text, test::NewContent::text("Hello, world"));
 
     const std::string expected =
         "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"
@@ -70,11 +70,11 @@ TEST(PdfOutput, LinkAnnotations) {
     const AreaId page = b.page();
     Traits web;
     web.link_destination = "https://example.org/(korvo)";
-    b.add(page, AreaType::Text, 72000, 212000, 150000, 30000, web, AreaContent::text("External"));
+    b.add(page, AreaType::Text, 72000, 212000, 150000, 30000, web, test::NewContent::text("External"));
     Traits internal;
     internal.link_destination = "section-2";
     internal.color = Color{0, 0, 0, 0};
-    b.add(page, AreaType::Text, 72000, 232000, 150000, 12000, internal, AreaContent::text("Internal"));
+    b.add(page, AreaType::Text, 72000, 232000, 150000, 12000, internal, test::NewContent::text("Internal"));
     Traits leader;
     leader.link_destination = "mailto:a@example.org";
     b.add(page, AreaType::Leader, 0, 0, 10000, 5000, leader);
@@ -103,7 +103,7 @@ AreaTree rich_tree() {
     Traits heading;
     heading.color = Color{20, 40, 160, 255};
     heading.font_size = 18000;
-    b.add(body, AreaType::Text, 0, 0, 400000, 20000, heading, AreaContent::text("Rendered by korvo (test)"));
+    b.add(body, AreaType::Text, 0, 0, 400000, 20000, heading, test::NewContent::text("Rendered by korvo (test)"));
 
     Traits boxed;
     boxed.background_color = Color{255, 240, 200, 255};
@@ -121,11 +121,11 @@ AreaTree rich_tree() {
     b.add(body, AreaType::Block, 220000, 30000, 200000, 40000, sides);
 
     Traits clip;
-    clip.overflow = 1;
+    clip.overflow = Overflow::Hidden;
     clip.background_color = Color{220, 220, 255, 255};
     const AreaId clipped = b.add(body, AreaType::Block, 0, 80000, 100000, 14000, clip);
     b.add(clipped, AreaType::Text, 2000, 1000, 300000, 12000, {},
-          AreaContent::text("Clipped text that runs on past its box"));
+          test::NewContent::text("Clipped text that runs on past its box"));
 
     Traits rule;
     rule.leader_pattern = "rule";
@@ -136,15 +136,15 @@ AreaTree rich_tree() {
     Traits spaced;
     spaced.letter_spacing = 1000;
     spaced.word_spacing = 4000;
-    b.add(body, AreaType::Text, 0, 120000, 400000, 12000, spaced, AreaContent::text("Spaced words here"));
+    b.add(body, AreaType::Text, 0, 120000, 400000, 12000, spaced, test::NewContent::text("Spaced words here"));
 
     Traits web;
     web.color = Color{0, 0, 255, 255};
     web.link_destination = "https://example.org/(korvo)";
-    b.add(body, AreaType::Text, 0, 140000, 150000, 12000, web, AreaContent::text("External link"));
+    b.add(body, AreaType::Text, 0, 140000, 150000, 12000, web, test::NewContent::text("External link"));
     Traits internal;
     internal.link_destination = "section-2";
-    b.add(body, AreaType::Text, 0, 160000, 150000, 12000, internal, AreaContent::text("Internal link"));
+    b.add(body, AreaType::Text, 0, 160000, 150000, 12000, internal, test::NewContent::text("Internal link"));
 
     std::vector<std::uint8_t> rgba;
     for (int i = 0; i < 16; ++i) {
@@ -152,16 +152,16 @@ AreaTree rich_tree() {
                                  static_cast<std::uint8_t>(i * 8)});
     }
     b.add(body, AreaType::Image, 0, 180000, 40000, 40000, {},
-          AreaContent::image(test::make_png(test::PngSpec{4, 4, 6, 8, true}, rgba)));
+          test::NewContent::image(test::make_png(test::PngSpec{4, 4, 6, 8, true}, rgba)));
     Traits faded;
     faded.opacity = 0.6;
     faded.background_color = Color{0, 128, 0, 255};
     const AreaId photo = b.add(body, AreaType::Image, 60000, 180000, 40000, 40000, faded,
-                               AreaContent::image(test::make_flat_jpeg(3)));
-    b.add(photo, AreaType::Text, 2000, 2000, 30000, 10000, {}, AreaContent::text("Over"));
+                               test::NewContent::image(test::make_flat_jpeg(3)));
+    b.add(photo, AreaType::Text, 2000, 2000, 30000, 10000, {}, test::NewContent::text("Over"));
 
     const AreaId second = b.page(612000, 792000);
-    b.add(second, AreaType::Text, 72000, 72000, 300000, 12000, {}, AreaContent::text("Second page"));
+    b.add(second, AreaType::Text, 72000, 72000, 300000, 12000, {}, test::NewContent::text("Second page"));
     return std::move(b.tree());
 }
 

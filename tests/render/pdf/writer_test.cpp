@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pdf_test_support.hpp"
 
@@ -134,6 +135,63 @@ TEST(WritePdf, LinksAreNumberedInPageOrderAndNameTheirPage) {
     EXPECT_NE(object_text(pdf, 8).find("/Annots [12 0 R 13 0 R ]\n"), std::string::npos);
     EXPECT_NE(object_text(pdf, 11).find("/P 4 0 R\n/Border [0 0 0]\n/Dest (p0b)\n"), std::string::npos);
     EXPECT_NE(object_text(pdf, 12).find("/P 8 0 R\n/Border [0 0 0]\n/Dest (p2a)\n"), std::string::npos);
+}
+
+TEST(WritePdf, PagesDrawnWhileWritingGiveTheSameFile) {
+    // The pages of the full document handed to the writer one by one.
+    PdfDocument full;
+    full.images.push_back(ImageXObject{"DeviceGray", "FlateDecode", "ab", 1, 1, 8});
+    for (int i = 0; i < 4; ++i) {
+        PdfPage page;
+        page.width = 100000 + i;
+        page.height = 200000;
+        page.content = "BT\n(page " + std::to_string(i) + ") Tj\nET\n" + std::string(static_cast<std::size_t>(i) * 3000, 'x');
+        if (i % 2 == 0) page.links = {dest_link("p" + std::to_string(i)), uri_link("http://x/" + std::to_string(i))};
+        full.pages.push_back(page);
+    }
+    for (bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted" : "clear");
+        if (encrypted) {
+            PdfEncryption e;
+            e.o = std::string(32, 'o');
+            e.u = std::string(32, 'u');
+            e.key = std::string(5, 'k');
+            e.p = -4;
+            e.length = 40;
+            e.r = 2;
+            e.v = 1;
+            full.encryption = e;
+        }
+        PdfDocument sizes = full;
+        for (PdfPage& page : sizes.pages) {
+            page.content.clear();
+            page.links.clear();
+        }
+        std::vector<std::size_t> asked;
+        auto drawn = write_pdf(
+            sizes,
+            [&](std::size_t index, PdfPage& page) -> Result<void> {
+                asked.push_back(index);
+                EXPECT_TRUE(page.content.empty() && page.links.empty());
+                EXPECT_EQ(page.width, full.pages[index].width);
+                page.content = full.pages[index].content;
+                page.links = full.pages[index].links;
+                return {};
+            },
+            16);
+        ASSERT_TRUE(drawn.has_value());
+        EXPECT_EQ(*drawn, must_write(full));
+        EXPECT_EQ(asked, (std::vector<std::size_t>{0, 1, 2, 3}));
+    }
+    // A page that cannot be drawn ends the writing with its error.
+    auto failed = write_pdf(
+        full, [](std::size_t index, PdfPage&) -> Result<void> {
+            if (index == 2) return fail_other("no page 2");
+            return {};
+        },
+        0);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(fmt_conversion_error(failed.error()), "no page 2");
 }
 
 TEST(WritePdf, StringsAreEscapedInInfoAndLinks) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "render/svg/base64.hpp"
+#include "support/hand_built_areas.hpp"
 
 namespace korvo {
 namespace {
@@ -20,14 +21,14 @@ constexpr const char* kHead =
 
 struct TreeBuilder {
     AreaTree tree;
-    AreaId add(AreaType kind, std::optional<AreaId> parent, Rect r = {}, AreaContent content = {}) {
+    AreaId add(AreaType kind, std::optional<AreaId> parent, Rect r = {}, const test::NewContent& content = {}) {
         Area a(kind);
         a.x = r.x;
         a.y = r.y;
         a.width = r.width;
         a.height = r.height;
-        a.content = std::move(content);
-        AreaId id = push_area(tree, std::move(a));
+        a.content = content.in(tree);
+        AreaId id = push_area(tree, a);
         if (parent) {
             EXPECT_TRUE(append_area_child(tree, *parent, id).has_value());
         }
@@ -64,10 +65,10 @@ TEST(SvgOutput, Framing) {
         TreeBuilder t;
         AreaId p1 = t.page(72000, 36000);
         AreaId b = t.add(AreaType::Block, p1, {1000, 2000, 3000, 4000});
-        t.tree[b].traits.background_color = Color{255, 0, 0, 255};
+        test::change_traits(t.tree, b, [](Traits& tr) { tr.background_color = Color{255, 0, 0, 255}; });
         t.page(72000, 36000);
         AreaId p3 = t.page();
-        AreaId txt = t.add(AreaType::Text, p3, {}, AreaContent::text("a\nb"));
+        AreaId txt = t.add(AreaType::Text, p3, {}, test::NewContent::text("a\nb"));
         (void)txt;
         EXPECT_EQ(*render_svg(t.tree),
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -89,7 +90,7 @@ TEST(SvgOutput, Framing) {
         TreeBuilder t;
         t.page();
         AreaId p2 = t.page();
-        t.add(AreaType::Text, p2, {}, AreaContent::text("a\r\nb\r"));
+        t.add(AreaType::Text, p2, {}, test::NewContent::text("a\r\nb\r"));
         EXPECT_EQ(*render_svg(t.tree),
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n"
@@ -127,7 +128,7 @@ TEST(SvgOutput, TextElements) {
              t.color = Color{0x12, 0xab, 0xef, 255};
              t.font_family = "A&B";
              t.font_weight = 700;
-             t.font_style = 2;
+             t.font_style = FontStyle::Oblique;
              t.text_decoration = TextDecoration{true, false, true};
          },
          "<text x=\"1\" y=\"14\" font-size=\"12\" fill=\"#12abef\" font-family=\"A&amp;B\" font-weight=\"700\" "
@@ -135,7 +136,7 @@ TEST(SvgOutput, TextElements) {
         {"plain weight and empty family", [](Traits& t) {
              t.font_weight = 400;
              t.font_family = "";
-             t.font_style = 0;
+             t.font_style = FontStyle::Normal;
              t.text_decoration = TextDecoration{};
          },
          "<text x=\"1\" y=\"14\" font-size=\"12\" fill=\"#000000\">Hi</text>\n"},
@@ -144,10 +145,10 @@ TEST(SvgOutput, TextElements) {
         TreeBuilder t;
         AreaId p = t.page();
         AreaId b = t.add(AreaType::Block, p, {500, 1000, 0, 0});
-        AreaId x = t.add(AreaType::Text, b, {500, 1000, 0, 0}, AreaContent::text("Hi"));
-        c.setup(t.tree[x].traits);
+        AreaId x = t.add(AreaType::Text, b, {500, 1000, 0, 0}, test::NewContent::text("Hi"));
+        test::change_traits(t.tree, x, c.setup);
         // The child of a text area is never drawn.
-        t.add(AreaType::Text, x, {}, AreaContent::text("hidden"));
+        t.add(AreaType::Text, x, {}, test::NewContent::text("hidden"));
         std::string expected = c.expected.empty() ? "" : "  " + c.expected;
         EXPECT_EQ(one_page_elements(t.tree), expected) << c.name;
     }
@@ -157,24 +158,26 @@ TEST(SvgOutput, BackgroundsAndBorders) {
     TreeBuilder t;
     AreaId p = t.page();
     AreaId a = t.add(AreaType::Block, p, {10000, 20000, 100000, 50000});
-    Traits& tr = t.tree[a].traits;
-    tr.background_color = Color{0xAA, 0xBB, 0xCC, 255};
-    tr.opacity = 0.5;
-    tr.border_radii = CornerRadii{4000, 1, 1, 1};
-    tr.border_widths = Sides<Length>{1000, 2000, 0, 4000};
-    tr.border_colors = Sides<Color>{Color{255, 0, 0, 255}, Color{0, 255, 0, 255}, Color{0, 0, 255, 255},
-                                    Color{1, 2, 3, 0}};
-    tr.border_styles = Sides<BorderStyle>{BorderStyle::Dotted, BorderStyle::Solid, BorderStyle::Solid,
-                                          BorderStyle::Solid};
+    test::change_traits(t.tree, a, [&](Traits& tr) {
+        tr.background_color = Color{0xAA, 0xBB, 0xCC, 255};
+        tr.opacity = 0.5;
+        tr.border_radii = CornerRadii{4000, 1, 1, 1};
+        tr.border_widths = Sides<Length>{1000, 2000, 0, 4000};
+        tr.border_colors = Sides<Color>{Color{255, 0, 0, 255}, Color{0, 255, 0, 255}, Color{0, 0, 255, 255},
+                                        Color{1, 2, 3, 0}};
+        tr.border_styles = Sides<BorderStyle>{BorderStyle::Dotted, BorderStyle::Solid, BorderStyle::Solid,
+                                              BorderStyle::Solid};
+    });
     // Transparent background, no opacity difference, hidden side.
     AreaId b = t.add(AreaType::Block, p, {0, 0, 1000, 1000});
-    Traits& tb = t.tree[b].traits;
-    tb.background_color = Color{0, 0, 0, 0};
-    tb.opacity = 1.0;
-    tb.border_widths = Sides<Length>{1000, 1000, 1000, 1000};
-    tb.border_colors = Sides<Color>{Color{}, Color{}, Color{}, Color{}};
-    tb.border_styles = Sides<BorderStyle>{BorderStyle::Hidden, BorderStyle::None, BorderStyle::Dashed,
-                                          BorderStyle::Hidden};
+    test::change_traits(t.tree, b, [&](Traits& tb) {
+        tb.background_color = Color{0, 0, 0, 0};
+        tb.opacity = 1.0;
+        tb.border_widths = Sides<Length>{1000, 1000, 1000, 1000};
+        tb.border_colors = Sides<Color>{Color{}, Color{}, Color{}, Color{}};
+        tb.border_styles = Sides<BorderStyle>{BorderStyle::Hidden, BorderStyle::None, BorderStyle::Dashed,
+                                              BorderStyle::Hidden};
+    });
     EXPECT_EQ(one_page_elements(t.tree),
               "  <rect x=\"10\" y=\"20\" width=\"100\" height=\"50\" fill=\"#aabbcc\" opacity=\"0.5\" rx=\"4\" />\n"
               "  <rect x=\"10\" y=\"20\" width=\"100\" height=\"1\" fill=\"#ff0000\" stroke=\"none\" opacity=\"0.5\" />\n"
@@ -187,12 +190,13 @@ TEST(SvgOutput, EveryBorderSide) {
     TreeBuilder t;
     AreaId p = t.page();
     AreaId a = t.add(AreaType::Block, p, {10000, 20000, 100000, 50000});
-    Traits& tr = t.tree[a].traits;
-    tr.border_widths = Sides<Length>{1000, 2000, 3000, 4000};
-    tr.border_colors = Sides<Color>{Color{1, 0, 0, 255}, Color{0, 2, 0, 255}, Color{0, 0, 3, 255},
-                                    Color{4, 4, 4, 128}};
-    tr.border_styles = Sides<BorderStyle>{BorderStyle::Dashed, BorderStyle::Dotted, BorderStyle::Double,
-                                          BorderStyle::Groove};
+    test::change_traits(t.tree, a, [&](Traits& tr) {
+        tr.border_widths = Sides<Length>{1000, 2000, 3000, 4000};
+        tr.border_colors = Sides<Color>{Color{1, 0, 0, 255}, Color{0, 2, 0, 255}, Color{0, 0, 3, 255},
+                                        Color{4, 4, 4, 128}};
+        tr.border_styles = Sides<BorderStyle>{BorderStyle::Dashed, BorderStyle::Dotted, BorderStyle::Double,
+                                              BorderStyle::Groove};
+    });
     EXPECT_EQ(one_page_elements(t.tree),
               "  <rect x=\"10\" y=\"20\" width=\"100\" height=\"1\" fill=\"#010000\" stroke=\"none\" />\n"
               "  <rect x=\"108\" y=\"20\" width=\"2\" height=\"50\" fill=\"#000200\" stroke=\"none\" />\n"
@@ -225,12 +229,13 @@ TEST(SvgOutput, RulesAndLeaders) {
         for (AreaType kind : {AreaType::Leader, AreaType::Text}) {
             TreeBuilder t;
             AreaId p = t.page();
-            AreaId l = t.add(kind, p, {0, 0, 100000, 12000}, AreaContent::text("...."));
-            Traits& tr = t.tree[l].traits;
-            tr.leader_pattern = c.pattern;
-            if (c.style) tr.rule_style = c.style;
-            tr.rule_thickness = c.thickness;
-            t.add(AreaType::Text, l, {}, AreaContent::text("child"));
+            AreaId l = t.add(kind, p, {0, 0, 100000, 12000}, test::NewContent::text("...."));
+            test::change_traits(t.tree, l, [&](Traits& tr) {
+                tr.leader_pattern = c.pattern;
+                if (c.style) tr.rule_style = c.style;
+                tr.rule_thickness = c.thickness;
+            });
+            t.add(AreaType::Text, l, {}, test::NewContent::text("child"));
             EXPECT_EQ(one_page_elements(t.tree), c.expected) << c.pattern << (c.style ? c.style : "");
         }
     }
@@ -238,7 +243,7 @@ TEST(SvgOutput, RulesAndLeaders) {
     TreeBuilder t;
     AreaId p = t.page();
     AreaId l = t.add(AreaType::Leader, p, {1000, 0, 0, 0});
-    t.add(AreaType::Text, l, {}, AreaContent::text("."));
+    t.add(AreaType::Text, l, {}, test::NewContent::text("."));
     EXPECT_EQ(one_page_elements(t.tree), "  <text x=\"1\" y=\"12\" font-size=\"12\" fill=\"#000000\">.</text>\n");
 }
 
@@ -246,9 +251,9 @@ TEST(SvgOutput, ClipsNestAroundChildren) {
     TreeBuilder t;
     AreaId p = t.page();
     AreaId outer = t.add(AreaType::Container, p, {-500, 1000, 2000, 3000});
-    t.tree[outer].traits.overflow = 1;
-    AreaId inner = t.add(AreaType::Text, outer, {500, 0, 10, 10}, AreaContent::text("x"));
-    t.tree[inner].traits.overflow = 2;
+    test::change_traits(t.tree, outer, [](Traits& tr) { tr.overflow = Overflow::Hidden; });
+    AreaId inner = t.add(AreaType::Text, outer, {500, 0, 10, 10}, test::NewContent::text("x"));
+    test::change_traits(t.tree, inner, [](Traits& tr) { tr.overflow = Overflow::Scroll; });
     EXPECT_EQ(one_page_elements(t.tree),
               "  <g clip-path=\"url(#clip--0.5-1)\"><defs><clipPath id=\"clip--0.5-1\"><rect x=\"-0.5\" y=\"1\" "
               "width=\"2\" height=\"3\"/></clipPath></defs>\n"
@@ -270,9 +275,9 @@ const std::vector<std::uint8_t> kPng = {
 TEST(SvgOutput, ImagesAsDataUris) {
     TreeBuilder t;
     AreaId p = t.page();
-    t.add(AreaType::Image, p, {1000, 2000, 3000, 4000}, AreaContent::image(kPng));
-    AreaId second = t.add(AreaType::Image, p, {0, 0, 1000, 1000}, AreaContent::image(kPng));
-    t.add(AreaType::Text, second, {}, AreaContent::text("under"));
+    t.add(AreaType::Image, p, {1000, 2000, 3000, 4000}, test::NewContent::image(kPng));
+    AreaId second = t.add(AreaType::Image, p, {0, 0, 1000, 1000}, test::NewContent::image(kPng));
+    t.add(AreaType::Text, second, {}, test::NewContent::text("under"));
     std::string uri = "data:image/png;base64,";
     append_base64(uri, kPng);
     EXPECT_EQ(one_page_elements(t.tree),
@@ -283,7 +288,7 @@ TEST(SvgOutput, ImagesAsDataUris) {
     // A GIF fails the whole rendering, even off every page.
     TreeBuilder g;
     g.page();
-    g.add(AreaType::Image, std::nullopt, {}, AreaContent::image({'G', 'I', 'F', '8', '9', 'a', 0, 0}));
+    g.add(AreaType::Image, std::nullopt, {}, test::NewContent::image({'G', 'I', 'F', '8', '9', 'a', 0, 0}));
     Result<std::string> svg = render_svg(g.tree);
     ASSERT_FALSE(svg);
     EXPECT_EQ(fmt_conversion_error(svg.error()), "Unknown image format");
@@ -319,10 +324,10 @@ TEST(SvgOutput, OutsideReadersAcceptTheOutput) {
         for (int i = 0; i < pages; ++i) {
             AreaId p = t.page();
             AreaId b = t.add(AreaType::Block, p, {10000, 10000, 100000, 20000});
-            t.tree[b].traits.background_color = Color{200, 200, 255, 255};
-            t.tree[b].traits.overflow = 1;
-            t.add(AreaType::Text, b, {}, AreaContent::text(std::string("nul\0 & <tag> \x01", 15)));
-            t.add(AreaType::Image, p, {0, 0, 5000, 5000}, AreaContent::image(kPng));
+            test::change_traits(t.tree, b, [](Traits& tr) { tr.background_color = Color{200, 200, 255, 255}; });
+            test::change_traits(t.tree, b, [](Traits& tr) { tr.overflow = Overflow::Hidden; });
+            t.add(AreaType::Text, b, {}, test::NewContent::text(std::string("nul\0 & <tag> \x01", 15)));
+            t.add(AreaType::Image, p, {0, 0, 5000, 5000}, test::NewContent::image(kPng));
         }
         Result<std::string> svg = render_svg(t.tree);
         ASSERT_TRUE(svg);

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "support/hand_built_areas.hpp"
+
 namespace korvo {
 namespace {
 
@@ -12,16 +14,16 @@ namespace {
 struct TreeBuilder {
     AreaTree tree;
 
-    AreaId add(AreaType kind, std::optional<AreaId> parent = std::nullopt, AreaContent content = {}) {
+    AreaId add(AreaType kind, std::optional<AreaId> parent = std::nullopt, const test::NewContent& content = {}) {
         Area a(kind);
-        a.content = std::move(content);
-        AreaId id = push_area(tree, std::move(a));
+        a.content = content.in(tree);
+        AreaId id = push_area(tree, a);
         if (parent) {
             EXPECT_TRUE(append_area_child(tree, *parent, id).has_value());
         }
         return id;
     }
-    AreaId text(AreaId parent, std::string s) { return add(AreaType::Text, parent, AreaContent::text(std::move(s))); }
+    AreaId text(AreaId parent, std::string s) { return add(AreaType::Text, parent, test::NewContent::text(std::move(s))); }
     AreaId block(AreaId parent, std::initializer_list<const char*> runs) {
         AreaId b = add(AreaType::Block, parent);
         for (const char* r : runs) text(b, r);
@@ -100,7 +102,7 @@ TEST(TextOutput, AreaKinds) {
     t.add(AreaType::Space, b);
     AreaId leader = t.add(AreaType::Leader, b);
     t.text(leader, "...");
-    t.add(AreaType::Image, b, AreaContent::image({0x00, 0x01}));
+    t.add(AreaType::Image, b, test::NewContent::image({0x00, 0x01}));
     AreaId no_bytes = t.add(AreaType::Image, b);
     t.text(no_bytes, "alt");
     // A text area's children are never written.
