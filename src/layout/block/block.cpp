@@ -99,7 +99,7 @@ private:
             case ElementKind::BasicLink: {
                 StyleId style = aligned(ctx_.style_of(props));
                 if (const auto* f = fo::fields<LinkFields>(tree, child)) {
-                    const std::optional<std::string>& target =
+                    const std::optional<std::string_view> target =
                         f->external_destination ? f->external_destination : f->internal_destination;
                     if (target) {
                         Traits t = ctx_.areas.style(style);
