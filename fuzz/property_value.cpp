@@ -47,10 +47,10 @@ void parse_alone(std::string_view text) {
 
 void as_attribute(std::uint8_t selector, std::string_view text) {
     const auto id = static_cast<PropertyId>(selector % (kPropertyCount + 1));
+    // The list holds views: the name and value outlive it here.
+    const std::string_view name = id == PropertyId{} ? std::string_view("no-such-property") : property_name(id);
     AttributeList attributes;
-    attributes.items.push_back({std::string(id == PropertyId{} ? std::string_view("no-such-property")
-                                                               : property_name(id)),
-                                std::string(text)});
+    attributes.items.push_back({name, text});
     PropertyList parent;
     build_property_list(parent, attributes);
     const auto values = parent.specified_values();
