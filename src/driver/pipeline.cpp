@@ -13,11 +13,10 @@ namespace korvo {
 namespace {
 
 // The road every output takes. Each stage's input is released as soon as
-// the next stage has all it needs: the tree once the areas exist. The later
-// stages then fill memory that the earlier ones had already touched instead
-// of fresh memory, and the peak stays lower. render_pdf draws each page as
-// the file is written, so that the pages' contents are never held beside
-// the file.
+// the next stage has all it needs: the tree once the areas exist, so that
+// the tree and the output are never held together. render_pdf draws each
+// page as the file is written, so that the pages' contents are never held
+// beside the file.
 Result<AreaTree> read_and_lay_out(std::string_view fo_xml) {
     Result<FoTree> tree = parse_fo_document(fo_xml);
     if (!tree) return fail(std::move(tree.error()));
