@@ -51,8 +51,6 @@ public:
     enum class Colors : std::uint8_t { Color = 1, Background = 2, Both = 3 };
     StyleId colors_of(AreaTree& areas, const PropertyList* list, Colors which);
 
-    FontSizeMemo& font_sizes() { return font_sizes_; }
-
 private:
     static constexpr std::uint32_t kNotYet = 0xFFFFFFFFu;
     struct Entry {
