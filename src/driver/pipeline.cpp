@@ -12,16 +12,19 @@
 namespace korvo {
 namespace {
 
-// The road every output takes. Each stage's input is released as soon as
-// the next stage has all it needs: the tree once the areas exist, so that
-// the tree and the output are never held together. render_pdf draws each
-// page as the file is written, so that the pages' contents are never held
-// beside the file.
+// The road every output takes. The document is laid out as it is read, a
+// child of the root at a time, so that the tree never holds more than a
+// page-sequence or two: their memory serves the next ones while it is
+// still present, rather than fresh memory for the whole tree. The tree goes
+// once the areas exist, so that it and the output are never held together.
+// render_pdf draws each page as the file is written, so that the pages'
+// contents are never held beside the file.
 Result<AreaTree> read_and_lay_out(std::string_view fo_xml) {
-    Result<FoTree> tree = parse_fo_document(fo_xml);
-    if (!tree) return fail(std::move(tree.error()));
     const LayoutEngine engine = new_layout_engine();
-    return layout(engine, *tree);
+    StreamingLayout layout(engine, fo_xml.size());
+    Result<FoTree> tree = parse_fo_document(fo_xml, layout);
+    if (!tree) return fail(std::move(tree.error()));
+    return layout.finish(*tree);
 }
 
 }  // namespace

@@ -85,6 +85,26 @@ void Arena::release() noexcept {
     reserved_ = 0;
 }
 
+void Arena::reuse() noexcept {
+    for (Cleanup* c = cleanups_; c != nullptr; c = c->next) c->destroy(c->object);
+    cleanups_ = nullptr;
+    Block* const kept = blocks_;
+    if (kept == nullptr) return;
+    for (Block* b = kept->next; b != nullptr;) {
+        Block* next = b->next;
+        reserved_ -= b->size;
+        if (b->mapped) {
+            unmap_bulk(b, b->size);
+        } else {
+            ::operator delete(static_cast<void*>(b));
+        }
+        b = next;
+    }
+    kept->next = nullptr;
+    next_ = reinterpret_cast<std::byte*>(kept) + sizeof(Block);
+    // present_ stays: the pages written before are present still.
+}
+
 void* Arena::allocate_slow(std::size_t bytes, std::size_t align) {
     constexpr std::size_t header = sizeof(Block);
     if (bytes > static_cast<std::size_t>(-1) / 2 - header) throw std::bad_alloc();

@@ -80,6 +80,12 @@ public:
     // Gives back everything now; the arena is empty and usable again.
     void release() noexcept;
 
+    // Empties the arena but keeps its current (largest) block for what is
+    // allocated next, whose pages are then present already: for storage
+    // that is filled and emptied again and again. Destructors registered
+    // by `make` run now.
+    void reuse() noexcept;
+
     // Bytes taken from the system (blocks in use, whole).
     std::size_t reserved() const noexcept { return reserved_; }
 

@@ -81,10 +81,14 @@ Result<void> register_unique_id(FoTree& tree, std::string_view id, NodeId node) 
 }
 
 void append_text(FoTree& tree, std::optional<NodeId> current, std::string_view text) {
+    append_text(tree, current, text, tree.storage);
+}
+
+void append_text(FoTree& tree, std::optional<NodeId> current, std::string_view text, Arena& storage) {
     if (!current || *current >= tree.nodes.size() || !keeps_text(tree.nodes[*current].data.kind)) return;
     FoNode node;
     node.parent = *current;
-    node.data.set_text(tree.storage, text);
+    node.data.set_text(storage, text);
     const NodeId id = add_node(tree, std::move(node));
     (void)append_child(tree, *current, id);
 }

@@ -2,6 +2,7 @@
 // The formatting-object tree: every node in one vector, linked by index.
 #include <cstddef>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,8 +41,8 @@ struct FoTree {
     // from a large document starts with a large one).
     explicit FoTree(std::size_t first_block) : storage(first_block) {}
     FoTree(FoTree&& other) noexcept
-        : storage(std::move(other.storage)), nodes(std::move(other.nodes)), language(std::move(other.language)),
-          ids(std::move(other.ids)) {
+        : storage(std::move(other.storage)), element_storage(std::move(other.element_storage)),
+          nodes(std::move(other.nodes)), language(std::move(other.language)), ids(std::move(other.ids)) {
         nodes.set_storage(&storage);
     }
     FoTree& operator=(FoTree&& other) noexcept {
@@ -49,6 +50,7 @@ struct FoTree {
             // The nodes first: their slabs are in the storage.
             nodes = std::move(other.nodes);
             storage = std::move(other.storage);
+            element_storage = std::move(other.element_storage);
             nodes.set_storage(&storage);
             language = std::move(other.language);
             ids = std::move(other.ids);
@@ -59,6 +61,10 @@ struct FoTree {
     // Everything the tree holds (nodes, texts, fields, property lists and
     // their values), released with the tree at once.
     Arena storage{std::size_t{64} << 10};
+    // A tree read element by element (see parse_fo_document with a sink)
+    // keeps what is below each child of the root in storage of that child's
+    // own, used again once the child is released.
+    std::vector<std::unique_ptr<Arena>> element_storage;
     // In document order of the start tags; a node never moves once added.
     ChunkedVector<FoNode> nodes{&storage};
     std::optional<std::string> language;
@@ -85,5 +91,7 @@ Result<void> register_unique_id(FoTree& tree, std::string_view id, NodeId node);
 // A text run under `current`, kept only when `current` is a node that holds
 // text (block, inline, basic-link, bookmark-title, marker, footnote-body).
 void append_text(FoTree& tree, std::optional<NodeId> current, std::string_view text);
+// The same with the text kept in `storage` (which must live as long as the node).
+void append_text(FoTree& tree, std::optional<NodeId> current, std::string_view text, Arena& storage);
 
 }  // namespace korvo

@@ -8,6 +8,7 @@
 // appends).
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -80,13 +81,16 @@ public:
     // Slabs from `storage`, which must outlive the elements (see set_storage).
     explicit ChunkedVector(Arena* storage) : storage_(storage) {}
     ChunkedVector(ChunkedVector&& other) noexcept
-        : chunks_(std::move(other.chunks_)), slabs_(std::move(other.slabs_)), storage_(other.storage_),
+        : chunks_(std::move(other.chunks_)), free_chunks_(std::move(other.free_chunks_)),
+          released_(std::move(other.released_)), slabs_(std::move(other.slabs_)), storage_(other.storage_),
           slab_(std::exchange(other.slab_, nullptr)), size_(std::exchange(other.size_, 0)), slab_chunks_(std::exchange(other.slab_chunks_, 0)),
           slab_free_(std::exchange(other.slab_free_, 0)) {}
     ChunkedVector& operator=(ChunkedVector&& other) noexcept {
         if (this != &other) {
             clear();
             chunks_ = std::move(other.chunks_);
+            free_chunks_ = std::move(other.free_chunks_);
+            released_ = std::move(other.released_);
             slabs_ = std::move(other.slabs_);
             storage_ = other.storage_;
             slab_ = std::exchange(other.slab_, nullptr);
@@ -129,12 +133,36 @@ public:
     void push_back(T&& value) { emplace_back(std::move(value)); }
     void push_back(const T& value) { emplace_back(value); }
 
+    // The elements of [from, to) will never be read again (a reader that
+    // streams its tree releases them): a chunk whose elements are all
+    // released serves the elements appended next, so that the memory is
+    // used again while it is still present. Their indices stay taken.
+    void recycle(std::size_t from, std::size_t to) {
+        static_assert(std::is_trivially_destructible_v<T>);
+        if (to > size_) to = size_;
+        if (from >= to) return;
+        if (released_.size() < chunks_.size()) released_.resize(chunks_.size(), 0);
+        while (from < to) {
+            const std::size_t c = from >> kShift;
+            const std::size_t chunk_end = (c + 1) << kShift;
+            const std::size_t n = (to < chunk_end ? to : chunk_end) - from;
+            released_[c] += static_cast<std::uint32_t>(n);
+            if (released_[c] == kChunk && chunks_[c] != nullptr) {
+                free_chunks_.push_back(chunks_[c]);
+                chunks_[c] = nullptr;
+            }
+            from += n;
+        }
+    }
+
     void clear() noexcept {
         if constexpr (!std::is_trivially_destructible_v<T>) {
             for (std::size_t i = 0; i < size_; ++i) (*this)[i].~T();
         }
         size_ = 0;
         chunks_.clear();
+        free_chunks_.clear();
+        released_.clear();
         slabs_.clear();
         slab_ = nullptr;
         slab_chunks_ = 0;
@@ -145,6 +173,11 @@ private:
     static constexpr std::size_t kChunkBytes = kChunk * sizeof(T);
 
     void add_chunk() {
+        if (!free_chunks_.empty()) {
+            chunks_.push_back(free_chunks_.back());
+            free_chunks_.pop_back();
+            return;
+        }
         if (slab_free_ == 0) {
             // Slabs of 1, 1, 2, 4, ... chunks: a small tree stays small.
             const std::size_t chunks = chunks_.empty() ? 1 : std::min(chunks_.size(), kMaxSlabChunks);
@@ -167,7 +200,11 @@ private:
         --slab_free_;
     }
 
-    std::vector<T*> chunks_;
+    std::vector<T*> chunks_;  // null: a chunk given to later elements
+    // Chunks whose elements are all released, and how many are released of
+    // each chunk (only once recycle has been called).
+    std::vector<T*> free_chunks_;
+    std::vector<std::uint32_t> released_;
     std::vector<Slab> slabs_;  // those of its own
     Arena* storage_ = nullptr;
     std::byte* slab_ = nullptr;  // the last slab

@@ -28,7 +28,8 @@ void finish_foreign_object(FoTreeBuilder& builder) {
     builder.capture_buffer.clear();
     if (node >= builder.tree.nodes.size()) return;
     if (auto* fields = builder.tree.nodes[node].data.fields_as<InstreamForeignObjectFields>()) {
-        fields->content = builder.tree.storage.copy(captured);
+        Arena& storage = builder.storage != nullptr ? *builder.storage : builder.tree.storage;
+        fields->content = storage.copy(captured);
     }
 }
 
@@ -47,12 +48,13 @@ QualifiedName split_name(std::string_view name) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view document) : doc_(document), parser_(document) {
+    Reader(std::string_view document, TopLevelSink* sink) : doc_(document), parser_(document), sink_(sink) {
         // A tree takes about twice its document's size: a large document's
         // tree starts in a large block (bulk memory, huge pages) rather than
-        // growing through many small ones.
+        // growing through many small ones. A tree read child by child keeps
+        // only the ids, the root's children and their lists there.
         constexpr std::size_t kSmallest = std::size_t{64} << 10;
-        b_.tree = FoTree(std::max(kSmallest, document.size()));
+        b_.tree = FoTree(std::max(kSmallest, sink != nullptr ? document.size() / 8 : document.size()));
     }
 
     Result<FoTree> run() {
@@ -70,6 +72,16 @@ public:
     }
 
 private:
+    // A child of the root that may still be released: its nodes (from
+    // `node` to before `end`), its previous sibling when it was read, and
+    // its storage.
+    struct InFlight {
+        NodeId node;
+        NodeId end;
+        OptionalNodeId previous;
+        Arena* storage;
+    };
+
     // The open elements, innermost last, in step with the parser's stack.
     struct Open {
         bool formatting_object;
@@ -81,7 +93,7 @@ private:
             case xml::EventKind::EndTag: end_tag(); return {};
             case xml::EventKind::Text: return text(ev);
             case xml::EventKind::CData:
-                if (!ev.content.empty()) append_text(b_.tree, b_.current, ev.content);
+                if (!ev.content.empty()) append_text(b_.tree, b_.current, ev.content, storage());
                 return {};
             default: return {};
         }
@@ -131,7 +143,7 @@ private:
         }
         open_.push_back(Open{true});
 
-        Arena& storage = b_.tree.storage;
+        Arena& storage = b_.storage != nullptr ? *b_.storage : b_.tree.storage;
         Enclosing& enclosing = lists_.empty() ? top_level_ : lists_.back();
         // The list lives in the tree's storage whether or not the node keeps
         // it; a list left unused serves the next element.
@@ -181,9 +193,11 @@ private:
         if (id) {
             if (Result<void> r = register_unique_id(b_.tree, *id, nid); !r) return r;
         }
+        const bool root_child = sink_ != nullptr && b_.current == NodeId{0} && reading_root();
         if (b_.current) {
             if (auto r = append_child(b_.tree, *b_.current, nid); !r) return fail_other(std::move(r.error()));
         }
+        if (root_child) begin_root_child(nid, data->kind);
         if (capture) {
             b_.capture_node = nid;
             b_.capture_buffer.clear();
@@ -258,12 +272,76 @@ private:
         scopes_.end_element();
         if (!formatting_object) return;
         if (b_.capture_node) finish_foreign_object(b_);
+        const std::optional<NodeId> closed = b_.current;
         if (b_.current && *b_.current < b_.tree.nodes.size()) {
             b_.current = b_.tree.nodes[*b_.current].parent;
         } else {
             b_.current.reset();
         }
         if (!lists_.empty()) lists_.pop_back();
+        if (sink_ != nullptr && closed && *closed != 0 && b_.current == NodeId{0} && reading_root()) {
+            end_root_child(*closed);
+        }
+    }
+
+    // Reading element by element: whether node 0 is an fo:root.
+    bool reading_root() const {
+        return !b_.tree.nodes.empty() && b_.tree.nodes[0].data.kind == ElementKind::Root;
+    }
+
+    void begin_root_child(NodeId node, ElementKind kind) {
+        if (!releasing_ || !sink_->may_release(kind)) {
+            last_kept_ = node;
+            return;
+        }
+        Arena* storage = nullptr;
+        if (!free_storage_.empty()) {
+            storage = free_storage_.back();
+            free_storage_.pop_back();
+        } else {
+            b_.tree.element_storage.push_back(std::make_unique<Arena>(std::size_t{64} << 10));
+            storage = b_.tree.element_storage.back().get();
+        }
+        in_flight_.push_back(InFlight{node, node + 1, last_kept_, storage});
+        b_.storage = storage;
+        // A list left unused belongs to the storage it was made in.
+        spare_ = nullptr;
+    }
+
+    void end_root_child(NodeId node) {
+        if (!in_flight_.empty() && in_flight_.back().node == node) {
+            in_flight_.back().end = b_.tree.nodes.size();
+            b_.storage = nullptr;
+            spare_ = nullptr;
+        }
+        switch (sink_->element_read(b_.tree, node)) {
+            case TopLevelSink::Next::KeepAll: break;
+            case TopLevelSink::Next::ReleaseBefore: {
+                std::size_t done = 0;
+                while (done < in_flight_.size() && in_flight_[done].node < node) release(in_flight_[done++]);
+                in_flight_.erase(in_flight_.begin(), in_flight_.begin() + static_cast<std::ptrdiff_t>(done));
+                break;
+            }
+            case TopLevelSink::Next::StopReleasing: releasing_ = false; break;
+        }
+    }
+
+    // Unlinks a child of the root whose elements are all read, and gives its
+    // nodes and storage to what is read next. The children read before it
+    // are released or kept; its previous sibling is the last one kept.
+    void release(const InFlight& child) {
+        FoTree& tree = b_.tree;
+        FoNode& root = tree.nodes[0];
+        const OptionalNodeId after = tree.nodes[child.node].next_sibling;
+        if (child.previous) {
+            tree.nodes[*child.previous].next_sibling = after;
+        } else {
+            root.first_child = after;
+        }
+        if (root.last_child == child.node) root.last_child = child.previous;
+        tree.nodes.recycle(child.node, child.end);
+        child.storage->reuse();
+        free_storage_.push_back(child.storage);
     }
 
     Result<void> text(const xml::Event& ev) {
@@ -276,13 +354,23 @@ private:
             run = scratch_;
         }
         run = trim_white_space(run);
-        if (!run.empty()) append_text(b_.tree, b_.current, run);
+        if (!run.empty()) append_text(b_.tree, b_.current, run, storage());
         return {};
     }
+
+    Arena& storage() { return b_.storage != nullptr ? *b_.storage : b_.tree.storage; }
 
     std::string_view doc_;
     xml::Parser parser_;
     FoTreeBuilder b_;
+    // Reading element by element: the sink, the children of the root read
+    // or being read that may still be released (in document order), the
+    // last child kept, and storage free for use.
+    TopLevelSink* sink_ = nullptr;
+    std::vector<InFlight> in_flight_;
+    OptionalNodeId last_kept_;
+    std::vector<Arena*> free_storage_;
+    bool releasing_ = true;
     NamespaceScopes scopes_;
     const EntityMap entities_ = EntityMap::predefined();
     std::vector<Open> open_;
@@ -322,7 +410,12 @@ private:
 
 Result<FoTree> parse_fo_document(std::string_view document) {
     // The reader is large (parser state, buffers); keep it off the stack.
-    auto reader = std::make_unique<Reader>(document);
+    auto reader = std::make_unique<Reader>(document, nullptr);
+    return reader->run();
+}
+
+Result<FoTree> parse_fo_document(std::string_view document, TopLevelSink& sink) {
+    auto reader = std::make_unique<Reader>(document, &sink);
     return reader->run();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Reading an XSL-FO document into the formatting-object tree.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/tree/arena.hpp"
+#include "core/tree/element_kind.hpp"
 #include "types/error.hpp"
 
 namespace korvo {
@@ -22,6 +24,9 @@ struct FoTreeBuilder {
     std::string capture_buffer;
     // 0 outside captured content, else the number of captured elements open.
     std::size_t capture_depth = 0;
+    // Where the nodes being read keep their texts and lists: the tree's
+    // storage when null.
+    Arena* storage = nullptr;
 };
 
 // Ends a capture: the captured markup becomes the content of capture_node
@@ -32,5 +37,30 @@ void finish_foreign_object(FoTreeBuilder& builder);
 // (XmlParseAt, located), a reference in a text run (EntityResolution,
 // located), or a property, element or id error of a formatting object.
 Result<FoTree> parse_fo_document(std::string_view document);
+
+// Takes the children of the root element one by one, each as soon as it has
+// been read whole, so that a large document is never held whole.
+class TopLevelSink {
+public:
+    enum class Next : std::uint8_t {
+        KeepAll,        // keep every child read so far
+        ReleaseBefore,  // the children before this one may be released
+        StopReleasing,  // keep this child and every child after it
+    };
+    virtual ~TopLevelSink() = default;
+    // Asked at the start tag of each child of the root: whether the child
+    // may be released once element_read says so.
+    virtual bool may_release(ElementKind kind) const = 0;
+    // `node`, a child of the root, has been read whole.
+    virtual Next element_read(const FoTree& tree, NodeId node) = 0;
+};
+
+// Reads the document as above, handing every child of an fo:root to `sink`
+// once its end tag is read. A child that may be released keeps what is below
+// it in storage of its own; when released, it is unlinked from the root and
+// its nodes are gone (their indices stay taken, so that every node keeps
+// the index it has in the whole tree). The tree that remains holds the root
+// and the children that were not released.
+Result<FoTree> parse_fo_document(std::string_view document, TopLevelSink& sink);
 
 }  // namespace korvo

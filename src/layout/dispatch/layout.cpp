@@ -5,6 +5,7 @@
 #include "layout/flow/floats.hpp"
 #include "layout/graphic/external_graphic.hpp"
 #include "layout/lists/list_layout.hpp"
+#include "layout/page/page_master.hpp"
 #include "layout/page/page_sequence.hpp"
 #include "layout/support/build_context.hpp"
 #include "layout/support/fo_access.hpp"
@@ -15,6 +16,19 @@ namespace korvo {
 namespace {
 
 bool passes_children_on(ElementKind k) { return k == ElementKind::Root || k == ElementKind::BlockContainer; }
+
+// The kinds that build_one lays out.
+bool builds_areas(ElementKind k) {
+    switch (k) {
+        case ElementKind::PageSequence:
+        case ElementKind::Flow:
+        case ElementKind::ListBlock:
+        case ElementKind::Table:
+        case ElementKind::ExternalGraphic:
+        case ElementKind::Float: return true;
+        default: return false;
+    }
+}
 
 Result<std::optional<AreaId>> attach(AreaTree& areas, std::optional<AreaId> parent, const Area& area) {
     if (!parent) return push_area(areas, area);
@@ -138,6 +152,85 @@ Result<AreaTree> layout(const LayoutEngine& engine, const FoTree& tree) {
     }
     resolve_citations(registry, areas);
     return areas;
+}
+
+}  // namespace korvo
+
+namespace korvo {
+
+StreamingLayout::StreamingLayout(const LayoutEngine& engine, std::size_t document_size) : engine_(engine) {
+    // As `layout` reserves by the tree: a node takes some dozens of bytes of
+    // a document, and room not used costs address space only.
+    areas_.areas.reserve(document_size / 16);
+    areas_.reserve_texts(document_size);
+}
+
+bool StreamingLayout::may_release(ElementKind kind) const {
+    return builds_areas(kind) || passes_children_on(kind);
+}
+
+bool StreamingLayout::ready(const FoTree& tree, NodeId node, bool& sequences) const {
+    bool ready = true;
+    fo::walk_subtree(tree, node, [&](NodeId n) {
+        const ElementKind kind = fo::kind(tree, n);
+        if (passes_children_on(kind)) return fo::Walk::Into;
+        if (kind == ElementKind::PageSequence) {
+            sequences = true;
+            const auto* seq = fo::fields<PageSequenceFields>(tree, n);
+            if (!find_page_master(tree, seq ? std::string_view(seq->master_reference) : std::string_view())) {
+                ready = false;
+                return fo::Walk::Stop;
+            }
+        }
+        return fo::Walk::Over;
+    });
+    return ready;
+}
+
+void StreamingLayout::lay_out(const FoTree& tree, NodeId node) {
+    try {
+        auto r = build_areas(engine_, tree, node, areas_, std::nullopt, registry_, markers_, &styles_);
+        if (!r) error_ = std::move(r.error());
+    } catch (...) {
+        // Thrown only once the reading has ended well, as `layout` would.
+        exception_ = std::current_exception();
+    }
+}
+
+TopLevelSink::Next StreamingLayout::element_read(const FoTree& tree, NodeId node) {
+    last_read_ = node;
+    // After a failure nothing more is laid out, and nothing is needed.
+    if (error_ || exception_) return Next::ReleaseBefore;
+    if (waiting_) return Next::KeepAll;
+    bool sequences = false;
+    if (!ready(tree, node, sequences)) {
+        waiting_ = node;
+        return Next::StopReleasing;
+    }
+    lay_out(tree, node);
+    if (!sequences) return Next::KeepAll;
+    // The lists before this page-sequence go; their addresses will serve
+    // lists read later.
+    styles_.forget_lists();
+    return Next::ReleaseBefore;
+}
+
+Result<AreaTree> StreamingLayout::finish(const FoTree& tree) {
+    if (!error_ && !exception_ && !tree.nodes.empty()) {
+        if (fo::kind(tree, 0) != ElementKind::Root) {
+            lay_out(tree, 0);
+        } else {
+            std::optional<NodeId> rest = waiting_;
+            if (!rest) rest = last_read_ ? fo::next_sibling(tree, *last_read_) : fo::first_child(tree, 0);
+            for (std::optional<NodeId> c = rest; c && !error_ && !exception_; c = fo::next_sibling(tree, *c)) {
+                lay_out(tree, *c);
+            }
+        }
+    }
+    if (exception_) std::rethrow_exception(exception_);
+    if (error_) return fail(std::move(*error_));
+    resolve_citations(registry_, areas_);
+    return std::move(areas_);
 }
 
 }  // namespace korvo

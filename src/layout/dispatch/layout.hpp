@@ -1,8 +1,11 @@
 #pragma once
 // The layout entry: a formatting-object tree becomes an area tree.
+#include <cstddef>
+#include <exception>
 #include <optional>
 
 #include "core/tree/arena.hpp"
+#include "core/tree/reader.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/engine/layout_engine.hpp"
 #include "layout/ids/id_registry.hpp"
@@ -16,6 +19,45 @@ namespace korvo {
 // the end. A tree without nodes gives an area tree without areas; an error
 // ends layout and no partial area tree is returned.
 Result<AreaTree> layout(const LayoutEngine& engine, const FoTree& tree);
+
+// The same layout done while the tree is read (parse_fo_document with this
+// sink): each child of the root is laid out once read whole, and what comes
+// before a page-sequence is released once that page-sequence is laid out
+// (its markers replace those before). A page-sequence whose page master is
+// not read yet waits, with everything after it, for the end. The areas,
+// errors and exceptions are those of `layout` on the whole tree.
+class StreamingLayout final : public TopLevelSink {
+public:
+    // `document_size`: the size of the document, to reserve room by.
+    StreamingLayout(const LayoutEngine& engine, std::size_t document_size);
+
+    bool may_release(ElementKind kind) const override;
+    Next element_read(const FoTree& tree, NodeId node) override;
+
+    // After the reading of `tree` has succeeded: lays out what waited and
+    // resolves the citations. The first layout error, if there was one.
+    Result<AreaTree> finish(const FoTree& tree);
+
+private:
+    // Whether every page-sequence that `node` lays out finds its master
+    // already; `sequences` tells whether it lays out any.
+    bool ready(const FoTree& tree, NodeId node, bool& sequences) const;
+    void lay_out(const FoTree& tree, NodeId node);
+
+    const LayoutEngine& engine_;
+    AreaTree areas_;
+    IdRegistry registry_;
+    MarkerMap markers_;
+    StyleMemo styles_;
+    // The first child of the root that waits for the end, if one does, and
+    // the last child handed over (a document may end before its elements
+    // do: the children left open are laid out at the end).
+    std::optional<NodeId> waiting_;
+    std::optional<NodeId> last_read_;
+    // The first failure: an error, or an exception to rethrow in finish.
+    std::optional<ConversionError> error_;
+    std::exception_ptr exception_;
+};
 
 // Builds the areas of `node`: the root and block-containers hand each child
 // on (walked without recursion), a page-sequence becomes a page, and flows,

@@ -37,8 +37,12 @@ void IdIndex::set(std::string_view id, Entry entry) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = h & mask;
     while (slots_[i].tag != 0 && !(slots_[i].tag == tag && slots_[i].id == id)) i = (i + 1) & mask;
-    if (slots_[i].tag == 0) ++count_;
-    slots_[i] = Slot{id, entry, tag};
+    if (slots_[i].tag == 0) {
+        ++count_;
+        slots_[i] = Slot{keys_.copy(id), entry, tag};
+    } else {
+        slots_[i].entry = entry;
+    }
 }
 
 const IdIndex::Entry* IdIndex::find(std::string_view id) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/keyed_hash.hpp"
+#include "core/memory/arena.hpp"
 #include "core/tree/arena.hpp"
 #include "layout/area/area_tree.hpp"
 
@@ -20,8 +21,8 @@ struct PendingCitation {
 
 // The registered ids, each to the page and area of its latest
 // registration: an open-addressed table that allocates only when it grows.
-// Keys are views of the ids, which the formatting-object tree holds for
-// longer than the registry lives.
+// The table keeps its own copy of each id: a tree read element by element
+// releases its nodes while the registry lives on.
 class IdIndex {
 public:
     struct Entry {
@@ -46,6 +47,7 @@ private:
 
     std::vector<Slot> slots_;
     std::size_t count_ = 0;
+    Arena keys_;
     KeyedStringHash hash_;
 };
 
@@ -65,7 +67,6 @@ struct IdRegistry {
 };
 
 // Records the current page for `id`; a later registration replaces it.
-// `id` must outlive the registry.
 void register_id(IdRegistry& registry, std::string_view id, AreaId area);
 
 // Gives every pending citation whose area exists the cited page number in

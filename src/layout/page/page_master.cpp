@@ -6,9 +6,8 @@
 #include "layout/support/property_reads.hpp"
 
 namespace korvo {
-namespace {
 
-std::optional<NodeId> find_master(const FoTree& tree, std::string_view reference) {
+std::optional<NodeId> find_page_master(const FoTree& tree, std::string_view reference) {
     if (!fo::exists(tree, 0)) return std::nullopt;
     for (auto set = fo::first_child(tree, 0); set; set = fo::next_sibling(tree, *set)) {
         if (fo::kind(tree, *set) != ElementKind::LayoutMasterSet) continue;
@@ -21,12 +20,10 @@ std::optional<NodeId> find_master(const FoTree& tree, std::string_view reference
     return std::nullopt;
 }
 
-}  // namespace
-
 PageGeometry resolve_page_master(Length default_width, Length default_height, const FoTree& tree,
                                  std::string_view master_reference) {
     PageGeometry g;
-    auto master = find_master(tree, master_reference);
+    auto master = find_page_master(tree, master_reference);
     if (!master) {
         g.page_width = default_width;
         g.page_height = default_height;

@@ -1,5 +1,6 @@
 #pragma once
 // The page size and the five region rectangles of a page-sequence's page.
+#include <optional>
 #include <string_view>
 
 #include "core/tree/arena.hpp"
@@ -26,5 +27,9 @@ struct PageGeometry {
 // and a body inset by 1 in on every side. Never fails.
 PageGeometry resolve_page_master(Length default_width, Length default_height, const FoTree& tree,
                                  std::string_view master_reference);
+
+// The simple-page-master that resolve_page_master places: the first one
+// named `master_reference` in document order.
+std::optional<NodeId> find_page_master(const FoTree& tree, std::string_view master_reference);
 
 }  // namespace korvo

@@ -1,5 +1,6 @@
 #include "layout/support/style_memo.hpp"
 
+#include <algorithm>
 #include <bit>
 
 #include "layout/traits/traits_from_properties.hpp"
@@ -96,7 +97,13 @@ StyleMemo::Situation StyleMemo::intern(Situation above, const PropertyList& list
     Entry fresh;
     fresh.above = above;
     fresh.hash = h;
-    fresh.values = values;
+    if (!values.empty()) {
+        auto* kept = values_.allocate_array<PropertyList::Entry>(values.size());
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            ::new (kept + k) PropertyList::Entry{values[k].value.kept_in(values_), values[k].id};
+        }
+        fresh.values = {kept, values.size()};
+    }
     entries_.push_back(fresh);
     index_[i] = static_cast<std::uint32_t>(entries_.size());
     return static_cast<Situation>(entries_.size() - 1);
@@ -128,6 +135,13 @@ void StyleMemo::remember(const PropertyList* list, Situation s) {
     while (known_[i].list && known_[i].list != list) i = (i + 1) & mask;
     if (!known_[i].list) ++known_count_;
     known_[i] = Known{list, s};
+}
+
+void StyleMemo::forget_lists() {
+    std::fill(known_.begin(), known_.end(), Known{});
+    known_count_ = 0;
+    last_list_ = nullptr;
+    font_sizes_.resolved.clear();
 }
 
 StyleMemo::Situation StyleMemo::situation_of(const PropertyList* list) {

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/memory/arena.hpp"
 #include "core/properties/property_list.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/block/block_setup.hpp"
@@ -51,11 +52,17 @@ public:
     enum class Colors : std::uint8_t { Color = 1, Background = 2, Both = 3 };
     StyleId colors_of(AreaTree& areas, const PropertyList* list, Colors which);
 
+    // Forgets every list met so far (not what was computed for their
+    // situations): for lists that are about to be released, whose
+    // addresses may then be taken by others.
+    void forget_lists();
+
 private:
     static constexpr std::uint32_t kNotYet = 0xFFFFFFFFu;
     struct Entry {
         std::uint64_t hash = 0;
-        // The specified values of the first list met in this situation.
+        // The specified values of the first list met in this situation,
+        // copied: the lists may go before the memo does.
         std::span<const PropertyList::Entry> values;
         Situation above = 0;
         StyleId style = kNotYet;
@@ -73,6 +80,7 @@ private:
     void remember(const PropertyList* list, Situation s);
 
     std::vector<Entry> entries_;
+    Arena values_;  // what the entries' values hold
     std::vector<BlockSetup> setups_;
     std::vector<std::uint32_t> index_;  // entry + 1 by hash; 0 is free
     struct Known {
