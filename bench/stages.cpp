@@ -1,10 +1,12 @@
-// The conversion of one XSL-FO file split into its stages: reading, layout,
-// the PDF rendering (pages drawn as the file is written, as the conversion
-// does; pdf-parts: the document builder and the writer one after the other),
-// the SVG and the text writer. Prints each
-// stage's time, heap allocation calls and page faults during it, and the
-// process's resident and peak memory after it, so a profile can be pinned on
-// a stage. Usage: bench_stages FILE [pdf|pdf-parts|svg|text|read]
+// The conversion of one XSL-FO file split into its stages: reading and
+// layout (one stage, as a conversion lays the document out while reading
+// it; with --whole, the whole tree read first and then laid out), the PDF
+// rendering (pages drawn as the file is written, as the conversion does;
+// pdf-parts: the document builder and the writer one after the other), the
+// SVG and the text writer. Prints each stage's time, heap allocation calls
+// and page faults during it, and the process's resident and peak memory
+// after it, so a profile can be pinned on a stage.
+// Usage: bench_stages FILE [pdf|pdf-parts|svg|text|read] [--whole]
 // (one output per process, so that the peak belongs to that conversion).
 // The release of the area tree and the tree is the last stage; a total line
 // follows.
@@ -146,10 +148,11 @@ int failed(const ConversionError& e) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fputs("usage: bench_stages FILE [pdf|pdf-parts|svg|text|read]\n", stderr);
+        std::fputs("usage: bench_stages FILE [pdf|pdf-parts|svg|text|read] [--whole]\n", stderr);
         return 2;
     }
     const std::string_view format = argc > 2 ? argv[2] : "pdf";
+    const bool whole = argc > 3 && std::string_view(argv[3]) == "--whole";
     std::ifstream in(argv[1], std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::fputs(("allocs: calls of " + std::string(bench::counted_allocators()) +
@@ -159,21 +162,30 @@ int main(int argc, char** argv) {
     mark = Counters::now();
     report("input", text.size(), "bytes");
 
-    auto tree = parse_fo_document(text);
-    if (!tree) return failed(tree.error());
-    report("read", tree->nodes.size(), "nodes");
-
-    if (format == "read") {
-        tree = FoTree{};
-        report("release", 0, "");
-        report_total();
-        return 0;
-    }
-
     const LayoutEngine engine = new_layout_engine();
-    auto areas = layout(engine, *tree);
-    if (!areas) return failed(areas.error());
-    report("layout", areas->size(), "areas");
+    Result<FoTree> tree = FoTree{};
+    Result<AreaTree> areas = AreaTree{};
+    if (whole || format == "read") {
+        tree = parse_fo_document(text);
+        if (!tree) return failed(tree.error());
+        report("read", tree->nodes.size(), "nodes");
+        if (format == "read") {
+            tree = FoTree{};
+            report("release", 0, "");
+            report_total();
+            return 0;
+        }
+        areas = layout(engine, *tree);
+        if (!areas) return failed(areas.error());
+        report("layout", areas->size(), "areas");
+    } else {
+        StreamingLayout sink(engine, text.size());
+        tree = parse_fo_document(text, sink);
+        if (!tree) return failed(tree.error());
+        areas = sink.finish(*tree);
+        if (!areas) return failed(areas.error());
+        report("read+layout", areas->size(), "areas");
+    }
 
     if (format == "svg") {
         auto svg = render_svg(*areas);
