@@ -48,6 +48,8 @@ std::string whole(const std::string& fo) {
 struct Streamed {
     std::string outcome;
     std::size_t element_storage = 0;  // storages the reading made
+    std::size_t tree_storage = 0;     // bytes all the tree's storage took
+    std::size_t nodes = 0;
 };
 
 Streamed streamed(const std::string& fo) {
@@ -56,7 +58,9 @@ Streamed streamed(const std::string& fo) {
         StreamingLayout sink(engine, fo.size());
         auto tree = parse_fo_document(fo, sink);
         if (!tree) return {"error: " + fmt_conversion_error(tree.error())};
-        return {outcome(sink.finish(*tree)), tree->element_storage.size()};
+        std::size_t storage = tree->storage.reserved();
+        for (const auto& element : tree->element_storage) storage += element->reserved();
+        return {outcome(sink.finish(*tree)), tree->element_storage.size(), storage, tree->nodes.size()};
     } catch (const std::exception& e) {
         return {std::string("exception: ") + e.what()};
     }
@@ -219,13 +223,40 @@ TEST(LaidOutWhileRead, GoldenDocumentsAndCorpora) {
     for (const fs::path& file : files) expect_same(file.filename().string(), read_file(file));
 }
 
-// What reading element by element is for: the storage of a page-sequence
-// serves the next ones, however many there are.
+// What reading element by element is for: the nodes and storage of a child
+// of the root serve the next ones, however many there are. What stays are
+// a few bytes for each child of the root (and the ids, which these
+// documents leave out).
 TEST(LaidOutWhileRead, StorageIsUsedAgain) {
-    const std::string fo = doc(masters("page", "400pt") + sequences(0, 200, "page"));
-    const Streamed s = streamed(fo);
-    EXPECT_EQ(s.outcome, whole(fo));
-    EXPECT_LE(s.element_storage, 3U);
+    std::string pages = masters("page", "400pt");
+    for (int n = 0; n < 1000; ++n) {
+        pages += "<fo:page-sequence master-reference=\"page\"><fo:flow flow-name=\"xsl-region-body\">";
+        for (int b = 0; b < 10; ++b) {
+            pages += "<fo:block font-size=\""s + std::to_string(8 + (n + b) % 5) +
+                     "pt\">text <fo:inline font-weight=\"bold\">and</fo:inline> more</fo:block>";
+        }
+        pages += "</fo:flow></fo:page-sequence>";
+    }
+    std::string flows;
+    for (int n = 0; n < 2000; ++n) {
+        flows += "<fo:flow flow-name=\"f\">";
+        for (int b = 0; b < 5; ++b) {
+            flows += "<fo:block font-size=\""s + std::to_string(8 + (n + b) % 5) +
+                     "pt\">text <fo:inline>and more</fo:inline></fo:block>";
+        }
+        flows += "</fo:flow>";
+    }
+    const std::vector<Case> cases = {
+        {"page-sequences", doc(pages)},
+        {"flows outside every page-sequence", doc(flows)},
+    };
+    for (const Case& c : cases) {
+        const Streamed s = streamed(c.fo);
+        EXPECT_EQ(s.outcome, whole(c.fo)) << c.name;
+        EXPECT_LE(s.element_storage, 2U) << c.name;
+        // Held whole, the nodes alone would take this and more.
+        EXPECT_LT(s.tree_storage, s.nodes * sizeof(FoNode) / 4) << c.name;
+    }
 }
 
 }  // namespace

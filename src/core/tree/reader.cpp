@@ -147,6 +147,7 @@ private:
         Enclosing& enclosing = lists_.empty() ? top_level_ : lists_.back();
         // The list lives in the tree's storage whether or not the node keeps
         // it; a list left unused serves the next element.
+        const bool room_in_tree_storage = spare_ != nullptr ? spare_in_tree_storage_ : b_.storage == nullptr;
         void* room = spare_ != nullptr ? std::exchange(spare_, nullptr)
                                        : storage.allocate(sizeof(PropertyList), alignof(PropertyList));
         PropertyList* list = ::new (room) PropertyList(storage, enclosing.list);
@@ -162,6 +163,7 @@ private:
             // elements share one.
             if (enclosing.empty_child != nullptr) {
                 spare_ = list;
+                spare_in_tree_storage_ = room_in_tree_storage;
                 list = enclosing.empty_child;
             } else {
                 list->seal();
@@ -183,7 +185,10 @@ private:
         Result<FoNodeData> data = build_fo_node(qname.local, attributes_, list, storage);
         if (!data) return fail(std::move(data.error()));
         const PropertyList* own_list = data->properties.get();
-        if (own_list == nullptr && list != enclosing.empty_child) spare_ = list;
+        if (own_list == nullptr && list != enclosing.empty_child) {
+            spare_ = list;
+            spare_in_tree_storage_ = room_in_tree_storage;
+        }
         const bool capture = data->kind == ElementKind::InstreamForeignObject;
 
         FoNode node;
@@ -304,24 +309,21 @@ private:
         }
         in_flight_.push_back(InFlight{node, node + 1, last_kept_, storage});
         b_.storage = storage;
-        // A list left unused belongs to the storage it was made in.
-        spare_ = nullptr;
     }
 
     void end_root_child(NodeId node) {
         if (!in_flight_.empty() && in_flight_.back().node == node) {
             in_flight_.back().end = b_.tree.nodes.size();
             b_.storage = nullptr;
-            spare_ = nullptr;
+            // A list left unused in the child's storage goes with it.
+            if (!spare_in_tree_storage_) spare_ = nullptr;
         }
         switch (sink_->element_read(b_.tree, node)) {
-            case TopLevelSink::Next::KeepAll: break;
-            case TopLevelSink::Next::ReleaseBefore: {
-                std::size_t done = 0;
-                while (done < in_flight_.size() && in_flight_[done].node < node) release(in_flight_[done++]);
-                in_flight_.erase(in_flight_.begin(), in_flight_.begin() + static_cast<std::ptrdiff_t>(done));
+            case TopLevelSink::Next::Keep: break;
+            case TopLevelSink::Next::Release:
+                for (const InFlight& child : in_flight_) release(child);
+                in_flight_.clear();
                 break;
-            }
             case TopLevelSink::Next::StopReleasing: releasing_ = false; break;
         }
     }
@@ -385,6 +387,7 @@ private:
     Enclosing top_level_{nullptr, nullptr};
     // A list made in the tree's storage and left unused.
     void* spare_ = nullptr;
+    bool spare_in_tree_storage_ = true;
     // The attributes of the start tag at hand: the namespace declarations,
     // the others, and the first that could not be read (with the number of
     // others read before it).

@@ -43,8 +43,8 @@ Result<FoTree> parse_fo_document(std::string_view document);
 class TopLevelSink {
 public:
     enum class Next : std::uint8_t {
-        KeepAll,        // keep every child read so far
-        ReleaseBefore,  // the children before this one may be released
+        Keep,           // keep this child (and those kept before it) for now
+        Release,        // this child and those kept before it are done with
         StopReleasing,  // keep this child and every child after it
     };
     virtual ~TopLevelSink() = default;

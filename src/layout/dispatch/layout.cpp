@@ -169,13 +169,12 @@ bool StreamingLayout::may_release(ElementKind kind) const {
     return builds_areas(kind) || passes_children_on(kind);
 }
 
-bool StreamingLayout::ready(const FoTree& tree, NodeId node, bool& sequences) const {
+bool StreamingLayout::ready(const FoTree& tree, NodeId node) const {
     bool ready = true;
     fo::walk_subtree(tree, node, [&](NodeId n) {
         const ElementKind kind = fo::kind(tree, n);
         if (passes_children_on(kind)) return fo::Walk::Into;
         if (kind == ElementKind::PageSequence) {
-            sequences = true;
             const auto* seq = fo::fields<PageSequenceFields>(tree, n);
             if (!find_page_master(tree, seq ? std::string_view(seq->master_reference) : std::string_view())) {
                 ready = false;
@@ -199,20 +198,21 @@ void StreamingLayout::lay_out(const FoTree& tree, NodeId node) {
 
 TopLevelSink::Next StreamingLayout::element_read(const FoTree& tree, NodeId node) {
     last_read_ = node;
+    if (waiting_) return Next::Keep;
     // After a failure nothing more is laid out, and nothing is needed.
-    if (error_ || exception_) return Next::ReleaseBefore;
-    if (waiting_) return Next::KeepAll;
-    bool sequences = false;
-    if (!ready(tree, node, sequences)) {
-        waiting_ = node;
-        return Next::StopReleasing;
+    if (!error_ && !exception_) {
+        if (!ready(tree, node)) {
+            waiting_ = node;
+            return Next::StopReleasing;
+        }
+        lay_out(tree, node);
     }
-    lay_out(tree, node);
-    if (!sequences) return Next::KeepAll;
-    // The lists before this page-sequence go; their addresses will serve
-    // lists read later.
+    // The child goes: the markers it left point into it (the next
+    // page-sequence would replace them first), and its lists' addresses
+    // will serve lists read later.
+    markers_.clear();
     styles_.forget_lists();
-    return Next::ReleaseBefore;
+    return Next::Release;
 }
 
 Result<AreaTree> StreamingLayout::finish(const FoTree& tree) {
@@ -220,10 +220,11 @@ Result<AreaTree> StreamingLayout::finish(const FoTree& tree) {
         if (fo::kind(tree, 0) != ElementKind::Root) {
             lay_out(tree, 0);
         } else {
-            std::optional<NodeId> rest = waiting_;
-            if (!rest) rest = last_read_ ? fo::next_sibling(tree, *last_read_) : fo::first_child(tree, 0);
-            for (std::optional<NodeId> c = rest; c && !error_ && !exception_; c = fo::next_sibling(tree, *c)) {
-                lay_out(tree, *c);
+            // What waits, or the children left open by a document that
+            // ended early (those handed over are released or build nothing).
+            std::optional<NodeId> c = waiting_ ? waiting_ : fo::first_child(tree, 0);
+            for (; c && !error_ && !exception_; c = fo::next_sibling(tree, *c)) {
+                if (waiting_ || !last_read_ || *c > *last_read_) lay_out(tree, *c);
             }
         }
     }

@@ -21,11 +21,11 @@ namespace korvo {
 Result<AreaTree> layout(const LayoutEngine& engine, const FoTree& tree);
 
 // The same layout done while the tree is read (parse_fo_document with this
-// sink): each child of the root is laid out once read whole, and what comes
-// before a page-sequence is released once that page-sequence is laid out
-// (its markers replace those before). A page-sequence whose page master is
-// not read yet waits, with everything after it, for the end. The areas,
-// errors and exceptions are those of `layout` on the whole tree.
+// sink): each child of the root is laid out once read whole, and released
+// then: layout reads nothing of it later (a page-sequence's markers serve
+// only its own static content). A page-sequence whose page master is not
+// read yet waits, with everything after it, for the end. The areas, errors
+// and exceptions are those of `layout` on the whole tree.
 class StreamingLayout final : public TopLevelSink {
 public:
     // `document_size`: the size of the document, to reserve room by.
@@ -40,8 +40,8 @@ public:
 
 private:
     // Whether every page-sequence that `node` lays out finds its master
-    // already; `sequences` tells whether it lays out any.
-    bool ready(const FoTree& tree, NodeId node, bool& sequences) const;
+    // already.
+    bool ready(const FoTree& tree, NodeId node) const;
     void lay_out(const FoTree& tree, NodeId node);
 
     const LayoutEngine& engine_;
@@ -51,7 +51,8 @@ private:
     StyleMemo styles_;
     // The first child of the root that waits for the end, if one does, and
     // the last child handed over (a document may end before its elements
-    // do: the children left open are laid out at the end).
+    // do: the children left open are laid out at the end). Released
+    // children are gone from the tree: only their indices are compared.
     std::optional<NodeId> waiting_;
     std::optional<NodeId> last_read_;
     // The first failure: an error, or an exception to rethrow in finish.

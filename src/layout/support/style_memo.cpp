@@ -112,7 +112,7 @@ StyleMemo::Situation StyleMemo::intern(Situation above, const PropertyList& list
 std::optional<StyleMemo::Situation> StyleMemo::find_known(const PropertyList* list) const {
     if (known_.empty()) return std::nullopt;
     const std::size_t mask = known_.size() - 1;
-    for (std::size_t i = address_hash(list) & mask; known_[i].list; i = (i + 1) & mask) {
+    for (std::size_t i = address_hash(list) & mask; taken(known_[i]); i = (i + 1) & mask) {
         if (known_[i].list == list) return known_[i].situation;
     }
     return std::nullopt;
@@ -123,25 +123,29 @@ void StyleMemo::remember(const PropertyList* list, Situation s) {
         std::vector<Known> bigger(known_.empty() ? 256 : 2 * known_.size());
         const std::size_t mask = bigger.size() - 1;
         for (const Known& k : known_) {
-            if (!k.list) continue;
+            if (!taken(k)) continue;
             std::size_t i = address_hash(k.list) & mask;
-            while (bigger[i].list) i = (i + 1) & mask;
+            while (taken(bigger[i])) i = (i + 1) & mask;
             bigger[i] = k;
         }
         known_.swap(bigger);
     }
     const std::size_t mask = known_.size() - 1;
     std::size_t i = address_hash(list) & mask;
-    while (known_[i].list && known_[i].list != list) i = (i + 1) & mask;
-    if (!known_[i].list) ++known_count_;
-    known_[i] = Known{list, s};
+    while (taken(known_[i]) && known_[i].list != list) i = (i + 1) & mask;
+    if (!taken(known_[i])) ++known_count_;
+    known_[i] = Known{list, s, generation_};
 }
 
 void StyleMemo::forget_lists() {
-    std::fill(known_.begin(), known_.end(), Known{});
+    if (++generation_ == 0) {
+        // After 2^32 generations the oldest stamps would count again.
+        std::fill(known_.begin(), known_.end(), Known{});
+        generation_ = 1;
+    }
     known_count_ = 0;
     last_list_ = nullptr;
-    font_sizes_.resolved.clear();
+    if (!font_sizes_.resolved.empty()) font_sizes_.resolved.clear();
 }
 
 StyleMemo::Situation StyleMemo::situation_of(const PropertyList* list) {

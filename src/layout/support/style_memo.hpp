@@ -83,12 +83,17 @@ private:
     Arena values_;  // what the entries' values hold
     std::vector<BlockSetup> setups_;
     std::vector<std::uint32_t> index_;  // entry + 1 by hash; 0 is free
+    // A slot is taken when its list is set and its generation is the
+    // memo's: forget_lists empties the table by starting a new generation.
     struct Known {
         const PropertyList* list = nullptr;
         Situation situation = 0;
+        std::uint32_t generation = 0;
     };
+    bool taken(const Known& k) const { return k.list != nullptr && k.generation == generation_; }
     std::vector<Known> known_;
     std::size_t known_count_ = 0;
+    std::uint32_t generation_ = 0;
     // The last list asked for, which is usually asked again at once.
     const PropertyList* last_list_ = nullptr;
     Situation last_situation_ = 0;
