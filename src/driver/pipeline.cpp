@@ -48,7 +48,15 @@ Result<std::string> fo_to_text(std::string_view fo_xml) {
 }
 
 Result<std::size_t> read_node_count(std::string_view fo_xml) {
-    Result<FoTree> tree = parse_fo_document(fo_xml);
+    // Nothing is laid out: each child of the root goes as soon as it is
+    // read, and its memory serves the next. Node indices are those of the
+    // whole tree, so the count is too.
+    class ReleaseEach final : public TopLevelSink {
+    public:
+        bool may_release(ElementKind) const override { return true; }
+        Next element_read(const FoTree&, NodeId) override { return Next::Release; }
+    } release_each;
+    Result<FoTree> tree = parse_fo_document(fo_xml, release_each);
     if (!tree) return fail(std::move(tree.error()));
     return tree->nodes.size();
 }

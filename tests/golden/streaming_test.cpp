@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/tree/reader.hpp"
+#include "driver/driver.hpp"
 #include "golden/area_dump.hpp"
 #include "layout/dispatch/layout.hpp"
 #include "layout/engine/layout_engine.hpp"
@@ -64,6 +65,26 @@ Streamed streamed(const std::string& fo) {
     } catch (const std::exception& e) {
         return {std::string("exception: ") + e.what()};
     }
+}
+
+// Validation reads element by element too, laying nothing out.
+void expect_same_validation(const std::string& name, const std::string& fo) {
+    std::string expected;
+    try {
+        auto tree = parse_fo_document(fo);
+        expected = tree ? "valid, " + std::to_string(tree->nodes.size()) + " nodes"
+                        : "error: " + fmt_conversion_error(tree.error());
+    } catch (const std::exception& e) {
+        expected = std::string("exception: ") + e.what();
+    }
+    std::string got;
+    try {
+        const ValidationOutcome v = validate(fo);
+        got = v.valid ? "valid, " + std::to_string(v.nodes) + " nodes" : "error: " + v.error.value_or("");
+    } catch (const std::exception& e) {
+        got = std::string("exception: ") + e.what();
+    }
+    EXPECT_EQ(got, expected) << name;
 }
 
 void expect_same(const std::string& name, const std::string& fo) {
@@ -208,7 +229,10 @@ std::vector<Case> made_cases() {
 }
 
 TEST(LaidOutWhileRead, MadeDocuments) {
-    for (const Case& c : made_cases()) expect_same(c.name, c.fo);
+    for (const Case& c : made_cases()) {
+        expect_same(c.name, c.fo);
+        expect_same_validation(c.name, c.fo);
+    }
 }
 
 TEST(LaidOutWhileRead, GoldenDocumentsAndCorpora) {
@@ -220,7 +244,11 @@ TEST(LaidOutWhileRead, GoldenDocumentsAndCorpora) {
     }
     std::sort(files.begin(), files.end());
     ASSERT_GT(files.size(), 20U);
-    for (const fs::path& file : files) expect_same(file.filename().string(), read_file(file));
+    for (const fs::path& file : files) {
+        const std::string fo = read_file(file);
+        expect_same(file.filename().string(), fo);
+        expect_same_validation(file.filename().string(), fo);
+    }
 }
 
 // What reading element by element is for: the nodes and storage of a child
