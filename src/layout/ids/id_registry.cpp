@@ -6,7 +6,9 @@ namespace korvo {
 
 namespace {
 
-std::uint32_t tag_of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32) | 1u; }
+// The id's hash with the top bit set, so that a taken slot is never 0. The
+// slot index comes from the low bits, which this leaves alone.
+std::uint64_t tag_of(std::uint64_t hash) { return hash | (std::uint64_t{1} << 63); }
 
 }  // namespace
 
@@ -23,7 +25,8 @@ void IdIndex::rebuild(std::size_t slot_count) {
     const std::size_t mask = bigger.size() - 1;
     for (const Slot& s : slots_) {
         if (s.tag == 0) continue;
-        std::size_t i = hash_(s.id) & mask;
+        // The tag keeps the hash: growing hashes no id again.
+        std::size_t i = s.tag & mask;
         while (bigger[i].tag != 0) i = (i + 1) & mask;
         bigger[i] = s;
     }
@@ -33,7 +36,7 @@ void IdIndex::rebuild(std::size_t slot_count) {
 void IdIndex::set(std::string_view id, Entry entry) {
     if (4 * (count_ + 1) > 3 * slots_.size()) grow();
     const std::uint64_t h = hash_(id);
-    const std::uint32_t tag = tag_of(h);
+    const std::uint64_t tag = tag_of(h);
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = h & mask;
     while (slots_[i].tag != 0 && !(slots_[i].tag == tag && slots_[i].id == id)) i = (i + 1) & mask;
@@ -48,7 +51,7 @@ void IdIndex::set(std::string_view id, Entry entry) {
 const IdIndex::Entry* IdIndex::find(std::string_view id) const {
     if (slots_.empty()) return nullptr;
     const std::uint64_t h = hash_(id);
-    const std::uint32_t tag = tag_of(h);
+    const std::uint64_t tag = tag_of(h);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = h & mask; slots_[i].tag != 0; i = (i + 1) & mask) {
         if (slots_[i].tag == tag && slots_[i].id == id) return &slots_[i].entry;

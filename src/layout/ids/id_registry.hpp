@@ -40,7 +40,7 @@ private:
     struct Slot {
         std::string_view id;
         Entry entry;
-        std::uint32_t tag = 0;  // 0: free; otherwise from the id's hash
+        std::uint64_t tag = 0;  // 0: free; otherwise the id's hash, marked
     };
     void grow();
     void rebuild(std::size_t slot_count);
