@@ -221,6 +221,12 @@ std::vector<Case> made_cases() {
         {"a page-sequence as the document element",
          "<fo:page-sequence xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" master-reference=\"x\"><fo:flow flow-name=\"xsl-region-body\">"
          "<fo:block>alone</fo:block></fo:flow></fo:page-sequence>"},
+        {"thousands of kept elements, the masters at the end",
+         doc([] {
+             std::string many;
+             for (int n = 0; n < 20000; ++n) many += "<fo:page-sequence master-reference=\"late\"/><fo:block/>";
+             return many;
+         }() + masters("late", "250pt"))},
         {"an empty root", doc("")},
         {"a document that ends inside a sequence",
          "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\">" + lms + sequences(0, 3, "page") +

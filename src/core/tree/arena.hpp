@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "core/memory/arena.hpp"
@@ -42,7 +43,8 @@ struct FoTree {
     explicit FoTree(std::size_t first_block) : storage(first_block) {}
     FoTree(FoTree&& other) noexcept
         : storage(std::move(other.storage)), element_storage(std::move(other.element_storage)),
-          nodes(std::move(other.nodes)), language(std::move(other.language)), ids(std::move(other.ids)) {
+          nodes(std::move(other.nodes)), language(std::move(other.language)), ids(std::move(other.ids)),
+          page_masters(std::move(other.page_masters)) {
         nodes.set_storage(&storage);
     }
     FoTree& operator=(FoTree&& other) noexcept {
@@ -54,6 +56,7 @@ struct FoTree {
             nodes.set_storage(&storage);
             language = std::move(other.language);
             ids = std::move(other.ids);
+            page_masters = std::move(other.page_masters);
         }
         return *this;
     }
@@ -69,6 +72,11 @@ struct FoTree {
     ChunkedVector<FoNode> nodes{&storage};
     std::optional<std::string> language;
     IdMap ids;  // keys kept in `storage`
+    // Read trees only: the simple-page-masters of the layout-master-sets
+    // under node 0, the first of each master-name (kept in `storage`), so
+    // that a page-sequence finds its master at once however long the
+    // document. Null for a tree built by hand.
+    std::unique_ptr<std::unordered_map<std::string_view, NodeId>> page_masters;
 };
 
 // Appends the node as it is and gives its index.

@@ -55,6 +55,7 @@ public:
         // only the ids, the root's children and their lists there.
         constexpr std::size_t kSmallest = std::size_t{64} << 10;
         b_.tree = FoTree(std::max(kSmallest, sink != nullptr ? document.size() / 8 : document.size()));
+        b_.tree.page_masters = std::make_unique<std::unordered_map<std::string_view, NodeId>>();
     }
 
     Result<FoTree> run() {
@@ -203,6 +204,7 @@ private:
             if (auto r = append_child(b_.tree, *b_.current, nid); !r) return fail_other(std::move(r.error()));
         }
         if (root_child) begin_root_child(nid, data->kind);
+        if (data->kind == ElementKind::SimplePageMaster) index_page_master(nid);
         if (capture) {
             b_.capture_node = nid;
             b_.capture_buffer.clear();
@@ -287,6 +289,18 @@ private:
         if (sink_ != nullptr && closed && *closed != 0 && b_.current == NodeId{0} && reading_root()) {
             end_root_child(*closed);
         }
+    }
+
+    // A simple-page-master of a layout-master-set under node 0: the first
+    // of its name is the one page-sequences find.
+    void index_page_master(NodeId node) {
+        FoTree& tree = b_.tree;
+        const OptionalNodeId set = tree.nodes[node].parent;
+        if (!set || *set == 0 || tree.nodes[*set].data.kind != ElementKind::LayoutMasterSet) return;
+        if (tree.nodes[*set].parent != NodeId{0}) return;
+        const auto* fields = tree.nodes[node].data.fields_as<MasterNameFields>();
+        if (fields == nullptr || tree.page_masters->contains(fields->master_name)) return;
+        tree.page_masters->emplace(tree.storage.copy(fields->master_name), node);
     }
 
     // Reading element by element: whether node 0 is an fo:root.

@@ -9,6 +9,11 @@ namespace korvo {
 
 std::optional<NodeId> find_page_master(const FoTree& tree, std::string_view reference) {
     if (!fo::exists(tree, 0)) return std::nullopt;
+    if (tree.page_masters) {
+        const auto found = tree.page_masters->find(reference);
+        if (found == tree.page_masters->end()) return std::nullopt;
+        return found->second;
+    }
     for (auto set = fo::first_child(tree, 0); set; set = fo::next_sibling(tree, *set)) {
         if (fo::kind(tree, *set) != ElementKind::LayoutMasterSet) continue;
         for (auto m = fo::first_child(tree, *set); m; m = fo::next_sibling(tree, *m)) {

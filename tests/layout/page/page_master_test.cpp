@@ -94,5 +94,41 @@ TEST(PageMaster, MasterUnderAnotherElementThanTheFirstNodeIsNotFound) {
     EXPECT_EQ(resolve_page_master(1000, 2000, *tree, "p").page_width, 1000);
 }
 
+// A read tree finds its masters through an index made while reading; a tree
+// built by hand (no index) searches the layout-master-sets. Both must find
+// the same master for every name, the first of its name in document order.
+TEST(PageMaster, IndexOfAReadTreeFindsWhatTheSearchFinds) {
+    const std::string doc = document(
+        R"(<fo:page-sequence master-reference="a"/>
+        <fo:layout-master-set>
+          <fo:simple-page-master master-name="a" page-width="10pt"/>
+          <fo:page-sequence-master master-name="b"/>
+          <fo:simple-page-master master-name="a" page-width="20pt"/>
+          <fo:simple-page-master master-name="" page-width="30pt"/>
+          <fo:block><fo:simple-page-master master-name="c" page-width="40pt"/></fo:block>
+        </fo:layout-master-set>
+        <fo:block-container><fo:layout-master-set>
+          <fo:simple-page-master master-name="d" page-width="50pt"/>
+        </fo:layout-master-set></fo:block-container>
+        <fo:layout-master-set>
+          <fo:simple-page-master master-name="b" page-width="60pt"/>
+          <fo:simple-page-master master-name="c" page-width="70pt"/>
+          <fo:simple-page-master master-name="a" page-width="80pt"/>
+        </fo:layout-master-set>)",
+        R"(<fo:simple-page-master master-name="e" page-width="90pt"/>)");
+    auto read = parse_fo_document(doc);
+    ASSERT_TRUE(read.has_value());
+    ASSERT_TRUE(read->page_masters);
+    auto searched = parse_fo_document(doc);
+    ASSERT_TRUE(searched.has_value());
+    searched->page_masters.reset();
+    for (std::string_view name : {"a", "b", "c", "d", "e", "", "none"}) {
+        EXPECT_EQ(find_page_master(*read, name), find_page_master(*searched, name)) << "'" << name << "'";
+    }
+    EXPECT_EQ(resolve_page_master(1000, 2000, *read, "a").page_width, 10000);
+    EXPECT_EQ(resolve_page_master(1000, 2000, *read, "b").page_width, 60000);
+    EXPECT_EQ(resolve_page_master(1000, 2000, *read, "d").page_width, 1000);
+}
+
 }  // namespace
 }  // namespace korvo
