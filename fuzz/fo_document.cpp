@@ -1,8 +1,10 @@
 // Reading an XSL-FO document into the formatting-object tree. The checks:
 // every link of the tree stays inside it and agrees with its counterpart
 // (each child's parent is the node whose child chain holds it), every
-// registered id names its node, and reading errors carry a real position.
+// registered id names its node, the page-master index agrees with a search,
+// and reading errors carry a real position.
 #include <string>
+#include <unordered_map>
 
 #include "core/tree/reader.hpp"
 #include "fuzz_check.hpp"
@@ -29,6 +31,20 @@ void check_tree(const FoTree& tree) {
         FUZZ_CHECK(node < n);
         FUZZ_CHECK(tree.nodes[node].id && std::string_view(*tree.nodes[node].id) == id);
     }
+    // The page-master index holds what a search of the layout-master-sets
+    // under node 0 finds first for each name.
+    FUZZ_CHECK(tree.page_masters != nullptr);
+    std::unordered_map<std::string_view, NodeId> first;
+    if (n > 0) {
+        for (OptionalNodeId set = tree.nodes[0].first_child; set; set = tree.nodes[*set].next_sibling) {
+            if (tree.nodes[*set].data.kind != ElementKind::LayoutMasterSet) continue;
+            for (OptionalNodeId m = tree.nodes[*set].first_child; m; m = tree.nodes[*m].next_sibling) {
+                const auto* f = tree.nodes[*m].data.fields_as<MasterNameFields>();
+                if (tree.nodes[*m].data.kind == ElementKind::SimplePageMaster && f) first.try_emplace(f->master_name, *m);
+            }
+        }
+    }
+    FUZZ_CHECK(first == *tree.page_masters);
 }
 
 }  // namespace
