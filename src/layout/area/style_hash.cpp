@@ -17,6 +17,8 @@ public:
         m_.add((std::uint64_t{c.r} << 24) | (std::uint64_t{c.g} << 16) | (std::uint64_t{c.b} << 8) | c.a);
     }
     void operator()(const std::string& s) { m_.add_bytes(s.data(), s.size()); }
+    // The same value as for its std::string, hashed once when it was made.
+    void operator()(const SharedText& s) { m_.add(s.hash()); }
     template <class E>
         requires std::is_enum_v<E>
     void operator()(E e) {

@@ -146,6 +146,7 @@ void StyleMemo::forget_lists() {
     known_count_ = 0;
     last_list_ = nullptr;
     if (!font_sizes_.resolved.empty()) font_sizes_.resolved.clear();
+    if (!texts_.by_address.empty()) texts_.by_address.clear();
 }
 
 StyleMemo::Situation StyleMemo::situation_of(const PropertyList* list) {
@@ -176,7 +177,7 @@ StyleMemo::Situation StyleMemo::situation_of(const PropertyList* list) {
 
 StyleId StyleMemo::style_of(AreaTree& areas, const PropertyList* list) {
     const Situation s = situation_of(list);
-    if (entries_[s].style == kNotYet) entries_[s].style = areas.intern(traits_from_properties(*list, &font_sizes_));
+    if (entries_[s].style == kNotYet) entries_[s].style = areas.intern(traits_from_properties(*list, &font_sizes_, &texts_));
     return entries_[s].style;
 }
 

@@ -21,6 +21,7 @@
 #include "layout/area/area_tree.hpp"
 #include "layout/block/block_setup.hpp"
 #include "layout/traits/font_size.hpp"
+#include "layout/traits/traits_from_properties.hpp"
 
 namespace korvo {
 
@@ -114,6 +115,7 @@ private:
     std::unordered_map<DerivedKey, StyleId, DerivedHash> derived_;
     std::unordered_map<std::uint64_t, StyleId> colors_;  // by situation and which
     FontSizeMemo font_sizes_;
+    SharedTextMemo texts_;
 };
 
 }  // namespace korvo

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "layout/traits/shared_text.hpp"
 #include "types/color.hpp"
 #include "types/length.hpp"
 
@@ -96,7 +97,7 @@ inline constexpr Length kDefaultFontSize = 12000;
 struct Traits {
     std::optional<Color> color;
     std::optional<Color> background_color;
-    std::optional<std::string> font_family;
+    std::optional<SharedText> font_family;
     std::optional<Length> font_size;
     std::optional<std::uint16_t> font_weight;
     FontStyle font_style = FontStyle::Unset;
@@ -122,13 +123,13 @@ struct Traits {
     TextAlignLast text_align_last = TextAlignLast::Unset;
     std::optional<Color> change_bar_color;
     bool span_all = false;
-    std::optional<std::string> role;
-    std::optional<std::string> xml_lang;
+    std::optional<SharedText> role;
+    std::optional<SharedText> xml_lang;
     WritingMode writing_mode = WritingMode::Other;
     bool direction_rtl = false;
-    std::optional<std::string> link_destination;
-    std::optional<std::string> leader_pattern;
-    std::optional<std::string> rule_style;
+    std::optional<SharedText> link_destination;
+    std::optional<SharedText> leader_pattern;
+    std::optional<SharedText> rule_style;
     std::optional<Length> rule_thickness;
     std::optional<TextDecoration> text_decoration;
 

@@ -14,6 +14,7 @@ using Kind = PropertyValue::Kind;
 // lookup.
 struct Reader {
     const PropertyList& list;
+    SharedTextMemo* texts;
 
     // A failed read counts as a property without a value.
     const PropertyValue* get(PropertyId id) const { return list.resolve(id); }
@@ -22,10 +23,10 @@ struct Reader {
         if (v && v->is(Kind::Color)) return v->color();
         return std::nullopt;
     }
-    std::optional<std::string> text(PropertyId id) const {
+    std::optional<SharedText> text(PropertyId id) const {
         const PropertyValue* v = get(id);
-        if (v && v->is(Kind::String)) return std::string(v->text());
-        return std::nullopt;
+        if (!v || !v->is(Kind::String)) return std::nullopt;
+        return texts != nullptr ? texts->text(v->text()) : SharedText(v->text());
     }
     std::optional<Length> length(PropertyId id) const {
         const PropertyValue* v = get(id);
@@ -165,8 +166,16 @@ constexpr Code<WritingMode> kWritingMode[] = {{"rl", WritingMode::RlTb},
 
 }  // namespace
 
-Traits traits_from_properties(const PropertyList& list, FontSizeMemo* memo) {
-    const Reader r{list};
+SharedText SharedTextMemo::text(std::string_view value) {
+    if (value.empty()) return {};
+    auto [it, fresh] = by_address.try_emplace(value.data());
+    // Two values at one address are one text unless their lengths differ.
+    if (fresh || it->second.size() != value.size()) it->second = SharedText(value);
+    return it->second;
+}
+
+Traits traits_from_properties(const PropertyList& list, FontSizeMemo* memo, SharedTextMemo* texts) {
+    const Reader r{list, texts};
     Traits t;
 
     t.color = r.color(PropertyId::Color);

@@ -175,7 +175,7 @@ void set_border_dash(std::string& out, BorderStyle style) {
     }
 }
 
-void write_rule_dash(std::string& out, const std::optional<std::string>& rule_style) {
+void write_rule_dash(std::string& out, const std::optional<SharedText>& rule_style) {
     if (rule_style == "dashed") {
         out += rule_dash_text(Dash::Dashed);
     } else if (rule_style == "dotted") {

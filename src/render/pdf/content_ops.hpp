@@ -51,7 +51,7 @@ void write_dash_pattern(std::string& out, std::span<const double> elements, doub
 void set_border_dash(std::string& out, BorderStyle style);
 // The same patterns for a leader rule's style ("dashed", "dotted", anything
 // else solid), numbers in the shortest form: "[6 3] 0 d\n".
-void write_rule_dash(std::string& out, const std::optional<std::string>& rule_style);
+void write_rule_dash(std::string& out, const std::optional<SharedText>& rule_style);
 // "{x1} {y1} m {x2} {y2} l S\n".
 void write_line_segment(std::string& out, Length x1, Length y1, Length x2, Length y2);
 // One line of path operators around the box with the corners rounded by

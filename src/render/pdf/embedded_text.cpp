@@ -30,7 +30,7 @@ void append_utf16_hex(std::string& out, std::string_view text) {
 
 }  // namespace
 
-bool write_embedded_text_object(std::string& content, const std::optional<std::string>& font_family,
+bool write_embedded_text_object(std::string& content, const std::optional<SharedText>& font_family,
                                 const FontIndexByFamily& font_index_by_family, std::string_view text,
                                 Length font_size, std::string_view spacing, Length x, Length baseline) {
     if (!font_family || font_index_by_family.empty()) return false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "layout/traits/shared_text.hpp"
 #include "render/pdf/resource_tables.hpp"
 #include "types/length.hpp"
 
@@ -15,7 +16,7 @@ namespace korvo {
 // and returns true. Otherwise appends nothing and returns false, and the
 // caller draws the text in the standard font. `spacing` is the finished
 // "Tc"/"Tw" text; size, x and baseline are millipoints.
-bool write_embedded_text_object(std::string& content, const std::optional<std::string>& font_family,
+bool write_embedded_text_object(std::string& content, const std::optional<SharedText>& font_family,
                                 const FontIndexByFamily& font_index_by_family, std::string_view text,
                                 Length font_size, std::string_view spacing, Length x, Length baseline);
 

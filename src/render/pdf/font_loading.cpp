@@ -69,7 +69,7 @@ void load_embedded_fonts(const AreaTree& tree, const std::map<std::string, std::
     for (const EmbeddedFont& f : fonts) lower_names.push_back(to_lower(f.name));
 
     for (AreaId id = 0; id < tree.size(); ++id) {
-        const std::optional<std::string>& family = tree.traits(id).font_family;
+        const std::optional<SharedText>& family = tree.traits(id).font_family;
         if (!family) continue;
         std::string key = to_lower(*family);
         if (font_index_by_family.contains(key)) continue;

@@ -97,6 +97,29 @@ TEST(Layout, DeeplyNestedBlockContainersLayOut) {
     EXPECT_EQ(areas[1].kind, AreaType::RegionBody);
 }
 
+TEST(Layout, BlocksOfManyStylesUnderALongFontFamilyShareIt) {
+    // Every distinct style holds the inherited family: it must not be a
+    // copy each (3000 styles of a 200 kB family would take over a gigabyte).
+    const std::string family(200000, 'F');
+    std::string blocks;
+    for (std::uint32_t i = 1; i <= 3000; ++i) {
+        blocks += "<fo:block font-size=\"";
+        append_uint(blocks, i);
+        blocks += "pt\">b</fo:block>";
+    }
+    AreaTree areas = lay_out(document(page(flow(blocks, "font-family=\"" + family + "\""))));
+    const std::vector<AreaId> shown = area_children(areas, body_region(areas));
+    ASSERT_EQ(shown.size(), 3000u);
+    const char* buffer = nullptr;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const Traits& t = areas.traits(shown[i]);
+        ASSERT_EQ(t.font_family, family);
+        ASSERT_EQ(t.font_size, Length((i + 1) * 1000));
+        if (buffer == nullptr) buffer = t.font_family->str().data();
+        ASSERT_EQ(t.font_family->str().data(), buffer);
+    }
+}
+
 class BuildAreasTest : public ::testing::Test {
 protected:
     void SetUp() override {

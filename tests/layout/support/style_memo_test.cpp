@@ -9,6 +9,7 @@
 
 #include "core/properties/attributes.hpp"
 #include "layout/traits/traits_from_properties.hpp"
+#include "types/number_format.hpp"
 
 namespace korvo {
 namespace {
@@ -132,6 +133,32 @@ TEST(StyleMemo, DeepNestingIsClimbedWithoutRecursion) {
     EXPECT_EQ(areas.style(deepest).color, (Color{255, 0, 0, 255}));
     EXPECT_EQ(memo.style_of(areas, chain[chain.size() - 3]), deepest);
     EXPECT_NE(memo.style_of(areas, chain[chain.size() - 2]), deepest);
+}
+
+TEST(StyleMemo, StylesShareTheTextsTheyInherit) {
+    Lists l;
+    AreaTree areas;
+    StyleMemo memo;
+    const std::string family(100000, 'F');
+    const PropertyList* root = l.make({{"font-family", family}});
+    const char* family_buffer = nullptr;
+    for (std::uint32_t size = 1; size <= 300; ++size) {
+        std::string points;
+        append_uint(points, size);
+        points += "pt";
+        const PropertyList* child = l.make({{"font-size", points}}, root);
+        const Traits& t = areas.style(memo.style_of(areas, child));
+        ASSERT_EQ(t.font_family, family);
+        ASSERT_EQ(t.font_size, Length(size * 1000));
+        if (family_buffer == nullptr) family_buffer = t.font_family->str().data();
+        // One buffer for every style, not a copy each.
+        EXPECT_EQ(t.font_family->str().data(), family_buffer);
+        if (size % 100 == 0) expect_own_traits(memo, areas, child, "a child of the root");
+    }
+    // After the lists are forgotten, texts are read afresh and still right.
+    memo.forget_lists();
+    const PropertyList* later = l.make({{"font-size", "500pt"}}, l.make({{"font-family", "serif"}}));
+    EXPECT_EQ(areas.style(memo.style_of(areas, later)).font_family, "serif");
 }
 
 TEST(StyleMemo, DerivedStyles) {
