@@ -36,6 +36,10 @@ void FloatList::add(FloatEntry e) {
         max_top_ = std::max(max_top_, e.top);
     }
     width_sum_ = length_add(width_sum_, e.width);
+    if (e.top < e.bottom) {
+        by_top_.add(e.top, e.width);
+        by_bottom_.add(e.bottom, e.width);
+    }
     heap_.push_back(e);
     std::push_heap(heap_.begin(), heap_.end(), later_bottom);
 }
@@ -43,10 +47,19 @@ void FloatList::add(FloatEntry e) {
 void FloatList::remove_passed(Length y) {
     while (!heap_.empty() && heap_.front().bottom <= y) {
         std::pop_heap(heap_.begin(), heap_.end(), later_bottom);
-        width_sum_ = length_sub(width_sum_, heap_.back().width);
+        const FloatEntry& e = heap_.back();
+        width_sum_ = length_sub(width_sum_, e.width);
+        if (e.top < e.bottom) {
+            by_top_.remove(e.top, e.width);
+            by_bottom_.remove(e.bottom, e.width);
+        }
         heap_.pop_back();
     }
-    if (heap_.empty()) width_sum_ = 0;
+    if (heap_.empty()) {
+        width_sum_ = 0;
+        by_top_.clear();
+        by_bottom_.clear();
+    }
 }
 
 Length FloatList::intrusion(Length y) const {
@@ -54,10 +67,7 @@ Length FloatList::intrusion(Length y) const {
     // Usual case: every float left spans y.
     if (heap_.front().bottom > y && max_top_ <= y) return width_sum_;
     if (max_bottom_ <= y) return 0;
-    Length sum = 0;
-    for (const FloatEntry& e : heap_)
-        if (e.top <= y && y < e.bottom) sum = length_add(sum, e.width);
-    return sum;
+    return length_sub(by_top_.at_most(y), by_bottom_.at_most(y));
 }
 
 std::optional<Length> FloatList::max_bottom() const {

@@ -6,6 +6,7 @@
 
 #include "core/tree/arena.hpp"
 #include "layout/area/area_tree.hpp"
+#include "layout/flow/length_sums.hpp"
 #include "layout/support/build_context.hpp"
 #include "layout/traits/traits.hpp"
 #include "types/error.hpp"
@@ -22,7 +23,8 @@ struct FloatEntry {
 // The floats of one side that have not been passed yet. Only sums and
 // maxima are asked of it, so the entries are kept as a heap on `bottom` with
 // running aggregates: passing floats and the usual intrusion query cost no
-// walk over all floats.
+// walk over all floats. Any other query (content moved back above floats'
+// tops) is answered from sums by top and by bottom, again without a walk.
 class FloatList {
 public:
     void add(FloatEntry e);
@@ -40,6 +42,11 @@ private:
     Length width_sum_ = 0;          // wrapping sum of every entry's width
     Length max_bottom_ = 0;         // valid while the list is not empty
     Length max_top_ = 0;            // an upper bound of the entries' tops
+    // The widths of the entries with top < bottom (no other spans any y),
+    // by top and by bottom: those spanning y are those with top <= y less
+    // those with bottom <= y.
+    LengthSums by_top_;
+    LengthSums by_bottom_;
 };
 
 struct FloatLists {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <random>
+
 #include "layout/flow/flow.hpp"
+#include "layout/flow/length_sums.hpp"
 #include "layout/flow/floats.hpp"
 #include "layout/layout_fixture.hpp"
 
@@ -179,6 +184,96 @@ TEST(Floats, IntrusionCountsOnlyFloatsSpanningY) {
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list.intrusion(0), 0);
     EXPECT_FALSE(list.max_bottom().has_value());
+}
+
+// A float list and a plain list of the same entries, driven alike.
+TEST(Floats, IntrusionAgreesWithAWalkOverTheFloats) {
+    std::mt19937 random(20261215);
+    auto pick = [&](Length lo, Length hi) { return std::uniform_int_distribution<Length>(lo, hi)(random); };
+    for (int round = 0; round < 50; ++round) {
+        FloatList list;
+        std::vector<FloatEntry> plain;
+        for (int step = 0; step < 400; ++step) {
+            const int what = pick(0, 9);
+            if (what < 4) {
+                FloatEntry e;
+                e.top = pick(-50, 50) * 1000;
+                e.bottom = length_add(e.top, pick(0, 9) == 0 ? std::numeric_limits<Length>::max() : pick(1, 40) * 1000);
+                e.width = pick(0, 9) == 0 ? std::numeric_limits<Length>::max() - pick(0, 5) : pick(0, 30) * 1000;
+                list.add(e);
+                plain.push_back(e);
+            } else if (what < 6) {
+                const Length y = pick(-60, 90) * 1000;
+                list.remove_passed(y);
+                std::erase_if(plain, [&](const FloatEntry& e) { return e.bottom <= y; });
+            } else {
+                const Length y = pick(-60, 90) * 1000 + pick(-1, 1);
+                Length want = 0;
+                for (const FloatEntry& e : plain)
+                    if (e.top <= y && y < e.bottom) want = length_add(want, e.width);
+                ASSERT_EQ(list.intrusion(y), want) << "round " << round << " step " << step << " at " << y;
+            }
+            ASSERT_EQ(list.size(), plain.size());
+        }
+    }
+}
+
+TEST(LengthSums, SumsTheAmountsAtOrBelowAKey) {
+    constexpr Length kMin = std::numeric_limits<Length>::min();
+    constexpr Length kMax = std::numeric_limits<Length>::max();
+    LengthSums sums;
+    EXPECT_EQ(sums.at_most(0), 0);
+    sums.add(kMin, 1);
+    sums.add(-1, 10);
+    sums.add(0, 100);
+    sums.add(0, 1000);
+    sums.add(kMax, 10000);
+    struct Case {
+        Length key;
+        Length expected;
+    } cases[] = {{kMin, 1}, {-2, 1}, {-1, 11}, {0, 1111}, {1, 1111}, {kMax - 1, 1111}, {kMax, 11111}};
+    for (const Case& c : cases) EXPECT_EQ(sums.at_most(c.key), c.expected) << "at " << c.key;
+    // Sums wrap as Length sums do, and removing undoes adding.
+    sums.add(5, kMax);
+    EXPECT_EQ(sums.at_most(5), length_add(1111, kMax));
+    sums.remove(5, kMax);
+    sums.remove(0, 100);
+    EXPECT_EQ(sums.at_most(kMax), 11011);
+    sums.clear();
+    EXPECT_EQ(sums.at_most(kMax), 0);
+}
+
+TEST(Floats, BlocksMovedBackAboveManyFloatsGoBesideThoseThatSpanThem) {
+    // 3000 tall floats down the left edge, one every line, then 3000 blocks
+    // that each move a line back up: each block asks which floats span it.
+    constexpr int kCount = 3000;
+    std::string content;
+    for (int i = 0; i < kCount; ++i)
+        content += R"(<fo:float float="left"><fo:block width="1pt" space-before="40000pt"/></fo:float><fo:block/>)";
+    for (int i = 0; i < kCount; ++i) content += R"(<fo:block space-before="-24pt">b</fo:block>)";
+    AreaTree areas = lay_out(document(page(flow(content))));
+    const std::vector<AreaId> shown = area_children(areas, body_region(areas));
+    ASSERT_EQ(shown.size(), 3u * kCount);
+    std::vector<FloatEntry> floats;
+    std::size_t blocks = 0;
+    std::size_t beside = 0;
+    for (AreaId id : shown) {
+        const Area& a = areas[id];
+        if (a.kind == AreaType::Float) {
+            floats.push_back({a.y, length_add(a.y, a.height), a.width});
+            continue;
+        }
+        if (blocks++ < kCount) continue;  // the spacers
+        const Length y = a.y + 24000;     // where the block was asked for
+        Length want = 0;
+        for (const FloatEntry& f : floats)
+            if (f.top <= y && y < f.bottom) want = length_add(want, f.width);
+        ASSERT_EQ(a.x, want) << "block " << id << " at " << a.y;
+        ASSERT_EQ(a.width, 451276 - want);
+        if (want > 0) ++beside;
+    }
+    EXPECT_EQ(blocks, 2u * kCount);
+    EXPECT_GT(beside, kCount / 2u);
 }
 
 }  // namespace
