@@ -6,8 +6,10 @@
 // have tens of thousands of each), the occupancy keeps, per column, the row
 // below the lowest rectangle that covers it: an entry of the current row is
 // taken exactly when that row lies further down. A segment tree over the
-// columns answers "the first free column from c on" in logarithmic time, so
-// memory follows the number of columns and time the number of cells.
+// columns answers "the first free column from c on" in logarithmic time. Its
+// nodes are made only where cells reach, so that memory and time follow the
+// number of cells: a table of many columns and many sections costs each
+// section only its own cells.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -31,20 +33,30 @@ public:
 
 private:
     // Each node holds the smallest "free from row" of its columns; a tag asks
-    // the node's whole range to be raised to at least its value.
-    void raise(std::size_t node, std::size_t lo, std::size_t hi, std::size_t from, std::size_t to,
+    // the node's whole range to be raised to at least its value. A child not
+    // made yet stands for a range that nothing has covered.
+    struct Node {
+        std::uint64_t min_end = 0;
+        std::uint64_t tag = 0;
+        std::uint32_t child[2] = {0, 0};  // 0: not made (node 0 is the root)
+    };
+    void raise(std::uint32_t node, std::size_t lo, std::size_t hi, std::size_t from, std::size_t to,
                std::uint64_t end);
-    void apply(std::size_t node, std::uint64_t end) const;
-    void push_down(std::size_t node) const;
-    std::optional<std::size_t> find(std::size_t node, std::size_t lo, std::size_t hi, std::size_t from,
+    void apply(std::uint32_t node, std::uint64_t end) const;
+    void push_down(std::uint32_t node, std::size_t lo, std::size_t hi) const;
+    // The child on `side` of a node over [lo, hi), made when missing.
+    std::uint32_t child(std::uint32_t node, int side, std::size_t lo, std::size_t hi) const;
+    // The smallest "free from row" of a range nothing has covered: 0, or
+    // never free for a range past the last column.
+    std::uint64_t untouched(std::size_t lo) const { return lo < columns_ ? 0 : UINT64_MAX; }
+    std::optional<std::size_t> find(std::uint32_t node, std::size_t lo, std::size_t hi, std::size_t from,
                                     std::uint64_t row) const;
 
     std::uint64_t rows_;
     std::size_t columns_;
     std::size_t leaves_ = 1;
     // Lazy tags are applied while searching, which is logically const.
-    mutable std::vector<std::uint64_t> min_end_;
-    mutable std::vector<std::uint64_t> tag_;
+    mutable std::vector<Node> nodes_;
 };
 
 }  // namespace korvo

@@ -102,9 +102,11 @@ Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, const FoT
 
     std::optional<StyleMemo> own;
     StyleMemo* memo = styles ? styles : &own.emplace();
+    const std::vector<std::int64_t> edges = column_edges(widths);
     Length y = 0;
     auto lay = [&](NodeId section) -> Result<void> {
-        auto below = layout_table_rows(tree, section, areas, table_id, y, widths, registry, memo);
+        auto below = layout_table_rows(tree, section, areas, table_id, y, std::span<const std::int64_t>(edges),
+                                       registry, memo);
         if (!below) return std::unexpected(std::move(below.error()));
         y = *below;
         return {};

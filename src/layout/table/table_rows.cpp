@@ -23,14 +23,13 @@ std::uint64_t read_span(const PropertyList* list, PropertyId id) {
 ElementKind kind_of(const FoTree& tree, NodeId node) { return tree.nodes[node].data.kind; }
 const PropertyList* list_of(const FoTree& tree, NodeId node) { return tree.nodes[node].data.properties.get(); }
 
-// Prefix sums of the column widths: the x of column c is sums[c].
-std::vector<std::int64_t> column_offsets(std::span<const Length> widths) {
+}  // namespace
+
+std::vector<std::int64_t> column_edges(std::span<const Length> widths) {
     std::vector<std::int64_t> sums(widths.size() + 1, 0);
     for (std::size_t i = 0; i < widths.size(); ++i) sums[i + 1] = sums[i] + widths[i];
     return sums;
 }
-
-}  // namespace
 
 CellSpans read_cell_spans(const PropertyList* list) {
     return {read_span(list, PropertyId::NumberColumnsSpanned), read_span(list, PropertyId::NumberRowsSpanned)};
@@ -50,14 +49,21 @@ std::optional<std::uint64_t> place_cell(TableOccupancy& occupancy, std::uint64_t
 
 Result<Length> layout_table_rows(const FoTree& tree, NodeId section, AreaTree& areas, AreaId table_area, Length y,
                                  std::span<const Length> column_widths, IdRegistry& registry, StyleMemo* styles) {
+    return layout_table_rows(tree, section, areas, table_area, y, std::span<const std::int64_t>(column_edges(column_widths)),
+                             registry, styles);
+}
+
+Result<Length> layout_table_rows(const FoTree& tree, NodeId section, AreaTree& areas, AreaId table_area, Length y,
+                                 std::span<const std::int64_t> offsets, IdRegistry& registry, StyleMemo* styles) {
     if (section >= tree.nodes.size()) return fail(node_not_found(section));
+    static constexpr std::int64_t kNoColumns[] = {0};
+    if (offsets.empty()) offsets = kNoColumns;
 
     std::uint64_t row_count = 0;
     for (auto c = tree.nodes[section].first_child; c; c = tree.nodes[*c].next_sibling) ++row_count;
     if (row_count == 0) return y;
 
-    const std::size_t n = column_widths.size();
-    const std::vector<std::int64_t> offsets = column_offsets(column_widths);
+    const std::size_t n = offsets.size() - 1;
     const Length row_width = saturate_length(offsets[n]);
     TableOccupancy occupancy(row_count, n);
 

@@ -44,4 +44,13 @@ Result<Length> layout_table_rows(const FoTree& tree, NodeId section, AreaTree& a
                                  std::span<const Length> column_widths, IdRegistry& registry,
                                  StyleMemo* styles = nullptr);
 
+// The x of every column's left edge and, last, the row's width: the running
+// sums of the widths, computed once for all sections of a table.
+std::vector<std::int64_t> column_edges(std::span<const Length> widths);
+
+// The same, given the table's column edges (at least one).
+Result<Length> layout_table_rows(const FoTree& tree, NodeId section, AreaTree& areas, AreaId table_area, Length y,
+                                 std::span<const std::int64_t> column_edges, IdRegistry& registry,
+                                 StyleMemo* styles = nullptr);
+
 }  // namespace korvo

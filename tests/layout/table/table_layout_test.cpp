@@ -231,6 +231,27 @@ TEST(Table, ManyColumnsAndRowsWithoutAGrid) {
     EXPECT_EQ(geometry(laid.areas, rows[kSize - 1]), (Geometry{0, 749970000, 25000000, 30000}));
 }
 
+TEST(Table, ManyColumnsAndManySections) {
+    // 20,000 columns of 1 pt and 20,000 bodies of one row: each body's cells
+    // start again at column 0, whatever the bodies before them covered.
+    constexpr int kSize = 20000;
+    std::string doc = "<fo:table>";
+    for (int i = 0; i < kSize; ++i) doc += "<fo:table-column column-width=\"1pt\"/>";
+    const std::string spanning = row(cell(" number-columns-spanned=\"2\" number-rows-spanned=\"5\"") + cell());
+    const std::string wide = row(cell(" number-columns-spanned=\"100000\""));
+    for (int i = 0; i < kSize; ++i) doc += body(i % 2 == 0 ? spanning : wide);
+    doc += "</fo:table>";
+    Laid laid = lay_out_table(doc);
+    const std::vector<AreaId> rows = laid.rows();
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kSize));
+    for (int i = 0; i < kSize; i += 997) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(geometry(laid.areas, rows[i]), (Geometry{0, i * 30000, 20000000, 30000}));
+        const G want = i % 2 == 0 ? G{{0, 0, 2000, 150000}, {2000, 0, 1000, 30000}} : G{{0, 0, 20000000, 30000}};
+        EXPECT_EQ(child_geometries(laid.areas, rows[i]), want);
+    }
+}
+
 TEST(Table, Errors) {
     FoTree tree = parse_fo("<fo:table>" + body(row(cell())) + "</fo:table>");
     const LayoutEngine engine = new_layout_engine();
