@@ -2,6 +2,7 @@
 
 #include "driver/document_fixture.hpp"
 #include "driver/driver.hpp"
+#include "types/number_format.hpp"
 
 namespace korvo {
 namespace {
@@ -46,6 +47,40 @@ TEST(FoToText, Documents) {
         ASSERT_TRUE(text) << c.name << ": " << fmt_conversion_error(text.error());
         EXPECT_EQ(*text, c.expected) << c.name;
     }
+}
+
+TEST(FoToText, ManyMarkerClassesThenManyPages) {
+    // A first page with 30,000 marker classes, then 30,000 pages that each
+    // retrieve one class: from their own flow, or nothing when it has none.
+    constexpr int kCount = 30000;
+    const std::string rule(40, '-');
+    const std::string header =
+        R"(<fo:static-content flow-name="xsl-region-before"><fo:retrieve-marker retrieve-class-name="c7"/></fo:static-content>)";
+    std::string first = "<fo:block>B";
+    for (int i = 0; i < kCount; ++i) {
+        std::string n;
+        append_uint(n, i);
+        first += R"(<fo:marker marker-class-name="c)" + n + R"("><fo:block>M)" + n + "</fo:block></fo:marker>";
+    }
+    first += "</fo:block>";
+    std::string doc = std::string(kSmallMasters) + fo_page(first, "m", header);
+    std::string expected = "M7\n" + rule + "\nB\n";
+    for (int page = 2; page <= kCount + 1; ++page) {
+        std::string n;
+        append_uint(n, page);
+        if (page % 2 == 0) {
+            doc += fo_page(R"(<fo:block>B<fo:marker marker-class-name="c7"><fo:block>P)" + n +
+                               "</fo:block></fo:marker></fo:block>",
+                           "m", header);
+            expected += "\f--- Page " + n + " ---\n\nP" + n + "\n" + rule + "\nB\n";
+        } else {
+            doc += fo_page("<fo:block>B</fo:block>", "m", header);
+            expected += "\f--- Page " + n + " ---\n\nB\n";
+        }
+    }
+    auto text = convert_string(OutputFormat::Text, fo_document(doc));
+    ASSERT_TRUE(text.has_value()) << fmt_conversion_error(text.error());
+    EXPECT_TRUE(*text == expected);
 }
 
 TEST(FoToText, ReadingErrorsEndTheConversion) {

@@ -8,6 +8,7 @@
 #include "layout/page/page_master.hpp"
 #include "layout/page/page_sequence.hpp"
 #include "layout/support/build_context.hpp"
+#include "layout/support/empty_map.hpp"
 #include "layout/support/fo_access.hpp"
 #include "layout/support/property_reads.hpp"
 #include "layout/table/table_layout.hpp"
@@ -210,7 +211,7 @@ TopLevelSink::Next StreamingLayout::element_read(const FoTree& tree, NodeId node
     // The child goes: the markers it left point into it (the next
     // page-sequence would replace them first), and its lists' addresses
     // will serve lists read later.
-    markers_.clear();
+    empty_map(markers_);
     styles_.forget_lists();
     return Next::Release;
 }

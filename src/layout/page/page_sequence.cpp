@@ -7,6 +7,7 @@
 #include "layout/page/footnote_placement.hpp"
 #include "layout/page/page_master.hpp"
 #include "layout/static_content/static_content.hpp"
+#include "layout/support/empty_map.hpp"
 #include "layout/support/fo_access.hpp"
 #include "layout/support/property_reads.hpp"
 
@@ -55,7 +56,7 @@ Result<AreaId> layout_page_sequence(const LayoutEngine& engine, const FoTree& tr
         }
     }
 
-    markers.clear();
+    empty_map(markers);
     if (flow) collect_markers(tree, *flow, markers);
 
     const std::array<Rect, kEdgeCount> rects{g.before, g.after, g.start, g.end};

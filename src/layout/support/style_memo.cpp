@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "layout/support/empty_map.hpp"
 #include "layout/traits/traits_from_properties.hpp"
 
 namespace korvo {
@@ -145,8 +146,8 @@ void StyleMemo::forget_lists() {
     }
     known_count_ = 0;
     last_list_ = nullptr;
-    if (!font_sizes_.resolved.empty()) font_sizes_.resolved.clear();
-    if (!texts_.by_address.empty()) texts_.by_address.clear();
+    empty_map(font_sizes_.resolved);
+    empty_map(texts_.by_address);
 }
 
 StyleMemo::Situation StyleMemo::situation_of(const PropertyList* list) {
