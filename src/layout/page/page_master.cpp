@@ -25,10 +25,11 @@ std::optional<NodeId> find_page_master(const FoTree& tree, std::string_view refe
     return std::nullopt;
 }
 
-PageGeometry resolve_page_master(Length default_width, Length default_height, const FoTree& tree,
-                                 std::string_view master_reference) {
+namespace {
+
+PageGeometry geometry_of_master(Length default_width, Length default_height, const FoTree& tree,
+                                std::optional<NodeId> master) {
     PageGeometry g;
-    auto master = find_page_master(tree, master_reference);
     if (!master) {
         g.page_width = default_width;
         g.page_height = default_height;
@@ -78,6 +79,22 @@ PageGeometry resolve_page_master(Length default_width, Length default_height, co
               length_sub(length_sub(length_sub(length_sub(inner_width, b_right), b_left), e_end), e_start),
               length_sub(length_sub(side_height, b_bottom), b_top)};
     return g;
+}
+
+}  // namespace
+
+PageGeometry resolve_page_master(Length default_width, Length default_height, const FoTree& tree,
+                                 std::string_view master_reference, PageGeometryMemo* memo) {
+    const std::optional<NodeId> master = find_page_master(tree, master_reference);
+    if (!memo || !master) return geometry_of_master(default_width, default_height, tree, master);
+    if (memo->default_width != default_width || memo->default_height != default_height) {
+        memo->by_master.clear();
+        memo->default_width = default_width;
+        memo->default_height = default_height;
+    }
+    auto [it, fresh] = memo->by_master.try_emplace(*master);
+    if (fresh) it->second = geometry_of_master(default_width, default_height, tree, master);
+    return it->second;
 }
 
 }  // namespace korvo

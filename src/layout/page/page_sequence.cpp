@@ -29,13 +29,14 @@ std::optional<Edge> edge_of(std::string_view flow_name) {
 
 Result<AreaId> layout_page_sequence(const LayoutEngine& engine, const FoTree& tree, NodeId node, AreaTree& areas,
                                     IdRegistry& registry, MarkerMap& markers, StyleMemo* styles) {
-    const auto* seq = fo::fields<PageSequenceFields>(tree, node);
-    const PageGeometry g = resolve_page_master(engine.page_width, engine.page_height, tree,
-                                               seq ? std::string_view(seq->master_reference) : std::string_view());
-
     // One memo for the page and its regions, so that what they share is read once.
     std::optional<StyleMemo> own;
     StyleMemo* memo = styles ? styles : &own.emplace();
+
+    const auto* seq = fo::fields<PageSequenceFields>(tree, node);
+    const PageGeometry g =
+        resolve_page_master(engine.page_width, engine.page_height, tree,
+                            seq ? std::string_view(seq->master_reference) : std::string_view(), &memo->pages());
 
     Area page_area(AreaType::Page);
     page_area.width = g.page_width;

@@ -20,6 +20,7 @@
 #include "core/properties/property_list.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/block/block_setup.hpp"
+#include "layout/page/page_master.hpp"
 #include "layout/traits/font_size.hpp"
 #include "layout/traits/traits_from_properties.hpp"
 
@@ -52,6 +53,9 @@ public:
     // both: what pages and regions carry.
     enum class Colors : std::uint8_t { Color = 1, Background = 2, Both = 3 };
     StyleId colors_of(AreaTree& areas, const PropertyList* list, Colors which);
+
+    // The page geometries resolved so far in this layout.
+    PageGeometryMemo& pages() { return pages_; }
 
     // Forgets every list met so far (not what was computed for their
     // situations): for lists that are about to be released, whose
@@ -116,6 +120,7 @@ private:
     std::unordered_map<std::uint64_t, StyleId> colors_;  // by situation and which
     FontSizeMemo font_sizes_;
     SharedTextMemo texts_;
+    PageGeometryMemo pages_;
 };
 
 }  // namespace korvo

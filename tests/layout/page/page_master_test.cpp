@@ -130,5 +130,45 @@ TEST(PageMaster, IndexOfAReadTreeFindsWhatTheSearchFinds) {
     EXPECT_EQ(resolve_page_master(1000, 2000, *read, "d").page_width, 1000);
 }
 
+TEST(PageMaster, AMemoAnswersAsTheMasterDoes) {
+    const std::string doc = document(
+        "", R"(<fo:simple-page-master master-name="a" page-width="300pt" margin="10pt">
+                 <fo:region-body margin="5pt"/><fo:region-before extent="20pt"/></fo:simple-page-master>
+               <fo:simple-page-master master-name="b" page-height="400pt"><fo:region-after extent="7pt"/>
+               </fo:simple-page-master>)");
+    auto tree = parse_fo_document(doc);
+    ASSERT_TRUE(tree.has_value());
+    PageGeometryMemo memo;
+    // Asked twice each, in turn, and with another default size.
+    for (int round = 0; round < 2; ++round) {
+        for (std::string_view name : {"a", "b", "none", "a"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(resolve_page_master(1000, 2000, *tree, name, &memo), resolve_page_master(1000, 2000, *tree, name));
+            EXPECT_EQ(resolve_page_master(3000, 4000, *tree, name, &memo), resolve_page_master(3000, 4000, *tree, name));
+        }
+    }
+}
+
+TEST(PageMaster, ManyPageSequencesOfAMasterWithManyChildren) {
+    // A master of 20,000 region-bodies, the last one with margins, and
+    // 20,000 page-sequences of it: every page has the last body's place.
+    constexpr int kCount = 20000;
+    std::string master = R"(<fo:simple-page-master master-name="m" page-width="200pt" page-height="300pt" margin="0pt">)";
+    for (int i = 1; i < kCount; ++i) master += "<fo:region-body/>";
+    master += R"(<fo:region-body margin="3pt"/></fo:simple-page-master>)";
+    std::string pages;
+    for (int i = 0; i < kCount; ++i)
+        pages += R"(<fo:page-sequence master-reference="m"><fo:flow flow-name="xsl-region-body"/></fo:page-sequence>)";
+    AreaTree areas = layout_test::lay_out(document(pages, master));
+    const std::vector<AreaId> shown = layout_test::pages(areas);
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(kCount));
+    for (AreaId page : shown) {
+        ASSERT_EQ(areas[page].width, 200000);
+        ASSERT_EQ(areas[page].height, 300000);
+        const Area& body = areas[layout_test::child_of_kind(areas, page, AreaType::RegionBody)];
+        ASSERT_EQ((Rect{body.x, body.y, body.width, body.height}), (Rect{3000, 3000, 194000, 294000}));
+    }
+}
+
 }  // namespace
 }  // namespace korvo
