@@ -1,5 +1,7 @@
 #include "layout/dispatch/layout.hpp"
 
+#include <algorithm>
+
 #include "layout/block/block.hpp"
 #include "layout/flow/flow.hpp"
 #include "layout/flow/floats.hpp"
@@ -161,8 +163,10 @@ namespace korvo {
 
 StreamingLayout::StreamingLayout(const LayoutEngine& engine, std::size_t document_size) : engine_(engine) {
     // As `layout` reserves by the tree: a node takes some dozens of bytes of
-    // a document, and room not used costs address space only.
-    areas_.areas.reserve(document_size / 16);
+    // a document, and room not used costs address space only. Beyond a
+    // gigabyte of it, the areas grow as they come.
+    constexpr std::size_t kMostReserved = std::size_t{1} << 24;
+    areas_.areas.reserve(std::min(document_size / 16, kMostReserved));
     areas_.reserve_texts(document_size);
 }
 
