@@ -36,14 +36,22 @@ std::string outcome(const Result<AreaTree>& areas) {
     return areas ? dump_area_tree(*areas) : "error: " + fmt_conversion_error(areas.error());
 }
 
-std::string whole(const std::string& fo) {
+// What `run` gives, or "exception: " and the message of what it throws.
+template <class Run>
+auto guarded(Run run) -> decltype(run()) {
     try {
+        return run();
+    } catch (const std::exception& e) {
+        return {std::string("exception: ") + e.what()};
+    }
+}
+
+std::string whole(const std::string& fo) {
+    return guarded([&]() -> std::string {
         auto tree = parse_fo_document(fo);
         if (!tree) return "error: " + fmt_conversion_error(tree.error());
         return outcome(layout(new_layout_engine(), *tree));
-    } catch (const std::exception& e) {
-        return std::string("exception: ") + e.what();
-    }
+    });
 }
 
 struct Streamed {
@@ -54,7 +62,7 @@ struct Streamed {
 };
 
 Streamed streamed(const std::string& fo) {
-    try {
+    return guarded([&]() -> Streamed {
         const LayoutEngine engine = new_layout_engine();
         StreamingLayout sink(engine, fo.size());
         auto tree = parse_fo_document(fo, sink);
@@ -62,28 +70,20 @@ Streamed streamed(const std::string& fo) {
         std::size_t storage = tree->storage.reserved();
         for (const auto& element : tree->element_storage) storage += element->reserved();
         return {outcome(sink.finish(*tree)), tree->element_storage.size(), storage, tree->nodes.size()};
-    } catch (const std::exception& e) {
-        return {std::string("exception: ") + e.what()};
-    }
+    });
 }
 
 // Validation reads element by element too, laying nothing out.
 void expect_same_validation(const std::string& name, const std::string& fo) {
-    std::string expected;
-    try {
+    const std::string expected = guarded([&]() -> std::string {
         auto tree = parse_fo_document(fo);
-        expected = tree ? "valid, " + std::to_string(tree->nodes.size()) + " nodes"
-                        : "error: " + fmt_conversion_error(tree.error());
-    } catch (const std::exception& e) {
-        expected = std::string("exception: ") + e.what();
-    }
-    std::string got;
-    try {
+        return tree ? "valid, " + std::to_string(tree->nodes.size()) + " nodes"
+                    : "error: " + fmt_conversion_error(tree.error());
+    });
+    const std::string got = guarded([&]() -> std::string {
         const ValidationOutcome v = validate(fo);
-        got = v.valid ? "valid, " + std::to_string(v.nodes) + " nodes" : "error: " + v.error.value_or("");
-    } catch (const std::exception& e) {
-        got = std::string("exception: ") + e.what();
-    }
+        return v.valid ? "valid, " + std::to_string(v.nodes) + " nodes" : "error: " + v.error.value_or("");
+    });
     EXPECT_EQ(got, expected) << name;
 }
 

@@ -20,6 +20,18 @@ std::string message_of(const Result<ImageInfo>& r) {
     return r.error().as<err::Other>().message;
 }
 
+// A probe that read the whole file: its fields, eight bits per component,
+// and the file's bytes kept as they are.
+void expect_probed(const ImageInfo& info, ImageFormat format, std::uint32_t width, std::uint32_t height,
+                   const std::string& color_space, const Bytes& file) {
+    EXPECT_EQ(info.color_space, color_space);
+    EXPECT_EQ(info.width, width);
+    EXPECT_EQ(info.height, height);
+    EXPECT_EQ(info.format, format);
+    EXPECT_EQ(info.bits_per_component, 8);
+    EXPECT_EQ(info.data, file);
+}
+
 // ---- format recognition ----
 
 TEST(ReadImageInfo, UnknownFormats) {
@@ -58,12 +70,7 @@ TEST(ReadImageInfo, PngColourTypesAndDepths) {
                                     .bit_depth = c.bit_depth});
         auto info = read_image_info(png);
         ASSERT_TRUE(info) << c.color_type << "/" << c.bit_depth << ": " << message_of(info);
-        EXPECT_EQ(info->color_space, c.color_space);
-        EXPECT_EQ(info->width, 5u);
-        EXPECT_EQ(info->height, 3u);
-        EXPECT_EQ(info->format, ImageFormat::Png);
-        EXPECT_EQ(info->bits_per_component, 8);
-        EXPECT_EQ(info->data, png);
+        expect_probed(*info, ImageFormat::Png, 5, 3, c.color_space, png);
     }
 }
 
@@ -179,12 +186,7 @@ TEST(ReadImageInfo, JpegFrames) {
         const Bytes jpeg = make_jpeg(c.sof, c.precision, 640, 65535, c.components);
         auto info = read_image_info(jpeg);
         ASSERT_TRUE(info) << int(c.sof) << ": " << message_of(info);
-        EXPECT_EQ(info->color_space, c.color_space);
-        EXPECT_EQ(info->width, 640u);
-        EXPECT_EQ(info->height, 65535u);
-        EXPECT_EQ(info->format, ImageFormat::Jpeg);
-        EXPECT_EQ(info->bits_per_component, 8);
-        EXPECT_EQ(info->data, jpeg);
+        expect_probed(*info, ImageFormat::Jpeg, 640, 65535, c.color_space, jpeg);
     }
 }
 

@@ -67,11 +67,17 @@ void Arena::on_release(void (*destroy)(void*), void* object) {
     }
 }
 
-void Arena::release() noexcept {
+void Arena::run_cleanups() noexcept {
     for (Cleanup* c = cleanups_; c != nullptr; c = c->next) c->destroy(c->object);
     cleanups_ = nullptr;
-    for (Block* b = blocks_; b != nullptr;) {
+}
+
+// Gives the blocks from `first` on back to the system; the bytes they took.
+std::size_t Arena::free_blocks(Block* first) noexcept {
+    std::size_t freed = 0;
+    for (Block* b = first; b != nullptr;) {
         Block* next = b->next;
+        freed += b->size;
         if (b->mapped) {
             unmap_bulk(b, b->size);
         } else {
@@ -79,6 +85,12 @@ void Arena::release() noexcept {
         }
         b = next;
     }
+    return freed;
+}
+
+void Arena::release() noexcept {
+    run_cleanups();
+    free_blocks(blocks_);
     blocks_ = nullptr;
     next_ = end_ = present_ = nullptr;
     next_block_ = first_block_;
@@ -86,20 +98,10 @@ void Arena::release() noexcept {
 }
 
 void Arena::reuse() noexcept {
-    for (Cleanup* c = cleanups_; c != nullptr; c = c->next) c->destroy(c->object);
-    cleanups_ = nullptr;
+    run_cleanups();
     Block* const kept = blocks_;
     if (kept == nullptr) return;
-    for (Block* b = kept->next; b != nullptr;) {
-        Block* next = b->next;
-        reserved_ -= b->size;
-        if (b->mapped) {
-            unmap_bulk(b, b->size);
-        } else {
-            ::operator delete(static_cast<void*>(b));
-        }
-        b = next;
-    }
+    reserved_ -= free_blocks(kept->next);
     kept->next = nullptr;
     next_ = reinterpret_cast<std::byte*>(kept) + sizeof(Block);
     // present_ stays: the pages written before are present still.

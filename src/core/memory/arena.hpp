@@ -95,6 +95,8 @@ private:
 
     void* allocate_slow(std::size_t bytes, std::size_t align);
     void make_present();
+    void run_cleanups() noexcept;
+    static std::size_t free_blocks(Block* first) noexcept;
 
     Block* blocks_ = nullptr;  // the current block first
     Cleanup* cleanups_ = nullptr;

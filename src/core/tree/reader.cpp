@@ -296,7 +296,7 @@ private:
     void index_page_master(NodeId node) {
         FoTree& tree = b_.tree;
         const OptionalNodeId set = tree.nodes[node].parent;
-        if (!set || *set == 0 || tree.nodes[*set].data.kind != ElementKind::LayoutMasterSet) return;
+        if (!set || tree.nodes[*set].data.kind != ElementKind::LayoutMasterSet) return;
         if (tree.nodes[*set].parent != NodeId{0}) return;
         const auto* fields = tree.nodes[node].data.fields_as<MasterNameFields>();
         if (fields == nullptr || tree.page_masters->contains(fields->master_name)) return;
