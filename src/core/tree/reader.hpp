@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 #include "core/tree/element_kind.hpp"
 #include "types/error.hpp"
 

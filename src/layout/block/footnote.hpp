@@ -4,7 +4,7 @@
 // place_footnotes (page/footnote_placement) puts it at the bottom.
 #include <vector>
 
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/ids/id_registry.hpp"
 #include "layout/support/build_context.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 // Text runs and inlines as Text pieces on a block's single line.
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/ids/id_registry.hpp"
 #include "layout/support/build_context.hpp"

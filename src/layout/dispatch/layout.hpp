@@ -4,7 +4,7 @@
 #include <exception>
 #include <optional>
 
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 #include "core/tree/reader.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/engine/layout_engine.hpp"

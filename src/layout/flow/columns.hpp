@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/support/style_memo.hpp"
 #include "layout/ids/id_registry.hpp"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/flow/length_sums.hpp"
 #include "layout/support/build_context.hpp"

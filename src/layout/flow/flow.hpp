@@ -1,7 +1,7 @@
 #pragma once
 // A flow: its blocks stacked top to bottom in a region, in one column with
 // floats and clear, or in several columns.
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/ids/id_registry.hpp"
 #include "layout/support/build_context.hpp"

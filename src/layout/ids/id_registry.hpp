@@ -9,7 +9,7 @@
 
 #include "core/keyed_hash.hpp"
 #include "core/memory/arena.hpp"
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 #include "layout/area/area_tree.hpp"
 
 namespace korvo {

@@ -3,7 +3,7 @@
 // and a body side by side, stacked one below the other.
 #include <optional>
 
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/engine/layout_engine.hpp"
 #include "layout/ids/id_registry.hpp"

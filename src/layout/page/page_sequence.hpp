@@ -1,7 +1,7 @@
 #pragma once
 // One page per page-sequence: the page area, then its static content, its
 // flow and its footnotes, in that order.
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/engine/layout_engine.hpp"
 #include "layout/ids/id_registry.hpp"

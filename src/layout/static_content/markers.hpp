@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 #include "core/keyed_hash.hpp"
 
 namespace korvo {

@@ -3,7 +3,7 @@
 // retrieve-markers showing the markers of the page's flow.
 #include <optional>
 
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/ids/id_registry.hpp"
 #include "layout/static_content/markers.hpp"

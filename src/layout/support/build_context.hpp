@@ -1,7 +1,7 @@
 #pragma once
 // What every builder of one layout call shares: the tree it reads, the area
 // tree it fills, the id registry and the memo of element styles.
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/ids/id_registry.hpp"
 #include "layout/support/style_memo.hpp"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/engine/layout_engine.hpp"
 #include "layout/ids/id_registry.hpp"

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "core/properties/property_list.hpp"
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/ids/id_registry.hpp"
 #include "layout/table/occupancy.hpp"

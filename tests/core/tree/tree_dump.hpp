@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 
 namespace korvo::testing {
 

@@ -1,4 +1,4 @@
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ FoNode element(ElementKind kind) {
     return n;
 }
 
-TEST(FoTreeArena, AddAndLinkChildren) {
+TEST(FoTree, AddAndLinkChildren) {
     FoTree tree;
     EXPECT_EQ(add_node(tree, element(ElementKind::Block)), 0u);
     for (int i = 0; i < 3; ++i) {
@@ -31,7 +31,7 @@ TEST(FoTreeArena, AddAndLinkChildren) {
     EXPECT_EQ(fmt_node_id(12), "Node(12)");
 }
 
-TEST(FoTreeArena, AppendChildChecksTheChildFirst) {
+TEST(FoTree, AppendChildChecksTheChildFirst) {
     FoTree tree;
     add_node(tree, element(ElementKind::Block));
     add_node(tree, element(ElementKind::Inline));
@@ -48,7 +48,7 @@ TEST(FoTreeArena, AppendChildChecksTheChildFirst) {
     EXPECT_EQ(tree.nodes[0].first_child, std::nullopt);
 }
 
-TEST(FoTreeArena, AppendFollowsSiblingsLinkedByHand) {
+TEST(FoTree, AppendFollowsSiblingsLinkedByHand) {
     // Links set by the caller: the new child still goes after the real last
     // sibling, and the child's own links are left alone.
     FoTree tree;
@@ -69,7 +69,7 @@ TEST(FoTreeArena, AppendFollowsSiblingsLinkedByHand) {
     EXPECT_LE(children(tree, 0).size(), tree.nodes.size());
 }
 
-TEST(FoTreeArena, ManyChildrenAppendInLinearTime) {
+TEST(FoTree, ManyChildrenAppendInLinearTime) {
     // A quadratic append would take minutes here.
     constexpr std::size_t kRuns = 200'000;
     FoTree tree;
@@ -80,7 +80,7 @@ TEST(FoTreeArena, ManyChildrenAppendInLinearTime) {
     for (std::size_t i = 0; i < kRuns; ++i) ASSERT_EQ(kids[i], i + 1);
 }
 
-TEST(FoTreeArena, DuplicateIdKeepsTheFirst) {
+TEST(FoTree, DuplicateIdKeepsTheFirst) {
     FoTree tree;
     ASSERT_TRUE(register_unique_id(tree, "a", 3));
     ASSERT_TRUE(register_unique_id(tree, "b", 5));
@@ -92,7 +92,7 @@ TEST(FoTreeArena, DuplicateIdKeepsTheFirst) {
     EXPECT_EQ(tree.ids.size(), 2u);
 }
 
-TEST(FoTreeArena, IdsAreKeptCopiesFoundAfterTheTableGrowsAndTheTreeMoves) {
+TEST(FoTree, IdsAreKeptCopiesFoundAfterTheTableGrowsAndTheTreeMoves) {
     FoTree tree;
     std::map<std::string, NodeId> want;
     for (NodeId i = 0; i < 5000; ++i) {
@@ -113,7 +113,7 @@ TEST(FoTreeArena, IdsAreKeptCopiesFoundAfterTheTableGrowsAndTheTreeMoves) {
     EXPECT_THROW((void)moved.ids.at("absent"), std::out_of_range);
 }
 
-TEST(FoTreeArena, TextGoesOnlyUnderKindsThatHoldText) {
+TEST(FoTree, TextGoesOnlyUnderKindsThatHoldText) {
     const std::pair<ElementKind, bool> cases[] = {
         {ElementKind::Block, true},       {ElementKind::Inline, true},       {ElementKind::BasicLink, true},
         {ElementKind::BookmarkTitle, true}, {ElementKind::Marker, true},    {ElementKind::FootnoteBody, true},
@@ -138,7 +138,7 @@ TEST(FoTreeArena, TextGoesOnlyUnderKindsThatHoldText) {
     EXPECT_EQ(tree.nodes[1].id, std::nullopt);
 }
 
-TEST(FoTreeArena, FinishForeignObject) {
+TEST(FoTree, FinishForeignObject) {
     FoTreeBuilder b;
     FoNode ifo = element(ElementKind::InstreamForeignObject);
     ifo.data.set_fields(b.tree.storage, InstreamForeignObjectFields{});

@@ -1,4 +1,4 @@
-#include "core/tree/arena.hpp"
+#include "core/tree/fo_tree.hpp"
 
 #include <stdexcept>
 
