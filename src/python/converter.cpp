@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "python/function_methods.hpp"
 #include "python/operations.hpp"
 #include "types/number_format.hpp"
 
@@ -209,6 +210,13 @@ PyType_Spec spec = {
 
 }  // namespace
 
-PyObject* new_converter_class() { return PyType_FromSpec(&spec); }
+PyObject* new_converter_class() {
+    Ref type(PyType_FromSpec(&spec));
+#ifdef PYPY_VERSION
+    // Only so does PyPy show the methods' docstrings and signatures.
+    if (type && !route_through_functions<methods, properties>(type.get())) return nullptr;
+#endif
+    return type.release();
+}
 
 }  // namespace korvo::python

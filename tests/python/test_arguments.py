@@ -2,7 +2,7 @@
 messages callers see."""
 import unittest
 
-from korvo_testing import DOCUMENT, korvo
+from korvo_testing import DOCUMENT, IS_PYPY, korvo
 
 converter = korvo.KorvoConverter()
 
@@ -122,11 +122,41 @@ class AcceptedArguments(unittest.TestCase):
             pass
         self.assertEqual(korvo.convert_to_pdf(Document(DOCUMENT)), korvo.convert_to_pdf(DOCUMENT))
 
-    def test_unbound_method_call(self):
-        self.assertEqual(korvo.KorvoConverter.convert_to_text(converter, DOCUMENT),
-                         converter.convert_to_text(DOCUMENT))
-        with self.assertRaises(TypeError):
-            korvo.KorvoConverter.convert_to_text("not a converter", DOCUMENT)
+    def test_method_called_through_the_class(self):
+        cls = korvo.KorvoConverter
+        self.assertEqual(cls.convert_to_text(converter, DOCUMENT), converter.convert_to_text(DOCUMENT))
+        self.assertEqual(cls.validate(converter, fo_xml=DOCUMENT), converter.validate(DOCUMENT))
+        self.assertEqual(cls.version(converter), "korvo-python 0.1.0")
+        self.assertEqual(str(self.refusal(lambda: cls.convert_file(converter, "in.fo"))),
+                         "KorvoConverter.convert_file() missing 1 required positional argument: 'output_path'")
+
+    def test_instance_is_checked_before_the_arguments(self):
+        # The interpreters' own texts, which PyPy's builtin functions for the
+        # methods repeat.
+        if IS_PYPY:
+            wrong = "descriptor '{0}' requires a 'KorvoConverter' object but received a '{1}'"
+            missing = "descriptor '{0}' of 'KorvoConverter' object needs an argument"
+        else:
+            wrong = "descriptor '{0}' for 'builtins.KorvoConverter' objects doesn't apply to a '{1}' object"
+            missing = "unbound method KorvoConverter.{0}() needs an argument"
+        cls = korvo.KorvoConverter
+        for name in ("convert_to_pdf", "convert_to_svg", "convert_to_text", "convert_file", "validate", "version"):
+            method = getattr(cls, name)
+            cases = [
+                (lambda: method(42, DOCUMENT), wrong.format(name, "int")),
+                (lambda: method(None), wrong.format(name, "NoneType")),
+                (lambda: method("x", bogus=1), wrong.format(name, "str")),
+                (lambda: method(), missing.format(name)),
+                (lambda: method(fo_xml=DOCUMENT), missing.format(name)),
+            ]
+            for call, message in cases:
+                with self.subTest(name=name, message=message):
+                    self.assertEqual(str(self.refusal(call)), message)
+
+    def refusal(self, call):
+        with self.assertRaises(TypeError) as caught:
+            call()
+        return caught.exception
 
 
 if __name__ == "__main__":

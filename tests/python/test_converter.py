@@ -1,7 +1,7 @@
 """The converter object: construction, representation and `verbose`."""
 import unittest
 
-from korvo_testing import korvo
+from korvo_testing import IS_PYPY, korvo
 
 try:
     import numpy
@@ -109,6 +109,17 @@ class Verbose(unittest.TestCase):
             converter.verbose = fake_numpy_type("bool_", __bool__=fail)()
         self.assertEqual(str(caught.exception), "no truth here")
         self.assertIs(converter.verbose, False)
+
+    def test_accessors_check_the_instance(self):
+        if IS_PYPY:
+            message = "descriptor 'verbose' requires a 'KorvoConverter' object but received a 'int'"
+        else:
+            message = "descriptor 'verbose' for 'builtins.KorvoConverter' objects doesn't apply to a 'int' object"
+        verbose = vars(KorvoConverter)["verbose"]
+        for call in (lambda: verbose.__get__(42), lambda: verbose.__set__(42, True), lambda: verbose.__delete__(42)):
+            with self.assertRaises(TypeError) as caught:
+                call()
+            self.assertEqual(str(caught.exception), message)
 
     def test_deletion_is_refused(self):
         converter = KorvoConverter()

@@ -1,6 +1,7 @@
 """The module object: initialisation, __all__, functions and docstrings."""
 import _imp
 import importlib
+import pydoc
 import sys
 import unittest
 
@@ -62,6 +63,16 @@ class ModuleObject(unittest.TestCase):
             (lambda: korvo.KorvoConverter().version(1),
              {"version() takes no arguments (1 given)",
               "KorvoConverter.version() takes no arguments (1 given)"}),
+            (lambda: korvo.KorvoConverter().version(1, 2),
+             {"version() takes no arguments (2 given)",
+              "KorvoConverter.version() takes no arguments (2 given)"}),
+            # Keywords are refused first.
+            (lambda: korvo.KorvoConverter().version(1, x=1),
+             {"version() takes no keyword arguments",
+              "KorvoConverter.version() takes no keyword arguments"}),
+            (lambda: korvo.KorvoConverter.version(korvo.KorvoConverter(), x=1),
+             {"version() takes no keyword arguments",
+              "KorvoConverter.version() takes no keyword arguments"}),
         ]
         for call, texts in cases:
             with self.assertRaises(TypeError) as caught:
@@ -77,14 +88,12 @@ class ClassDocumentation(unittest.TestCase):
         self.assertEqual(cls.__module__, "builtins")
         self.assertEqual(cls.__doc__, USAGE)
         self.assertEqual(cls.__text_signature__, "()")
-        self.assertEqual(len(USAGE.split("\n")), 11)
 
     def test_method_table_order(self):
         names = [name for name in vars(korvo.KorvoConverter) if not name.startswith("__")]
         self.assertEqual(names, ["convert_to_pdf", "convert_to_svg", "convert_to_text",
                                  "convert_file", "validate", "version", "verbose"])
 
-    @unittest.skipIf(IS_PYPY, "PyPy does not expose the docstrings of extension methods and attributes")
     def test_method_docstrings_and_signatures(self):
         cls = korvo.KorvoConverter
         cases = [
@@ -102,12 +111,19 @@ class ClassDocumentation(unittest.TestCase):
              + 'Returns:\n    Dictionary with "valid" (bool), "nodes" (int), and optionally "error" (str)'),
             ("version", "($self)", "Get version information"),
         ]
+        converter = cls()
+        shown = pydoc.render_doc(cls, renderer=pydoc.plaintext)
         for name, signature, doc in cases:
             with self.subTest(name):
-                method = getattr(cls, name)
-                self.assertEqual(method.__doc__, doc)
-                self.assertEqual(method.__text_signature__, signature)
+                for method in (getattr(cls, name), getattr(converter, name)):
+                    self.assertEqual(method.__doc__, doc)
+                    self.assertEqual(method.__text_signature__, signature)
+                # help() shows each method with its parameters and its text.
+                entry = name + signature.replace("$self", "self, /") + "\n |      "
+                entry += doc.replace("\n", "\n |      ")
+                self.assertIn(entry, shown)
         self.assertEqual(cls.verbose.__doc__, "Whether verbose logging is enabled")
+        self.assertIn(" |  verbose\n |      Whether verbose logging is enabled\n", shown)
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@ import tempfile
 import types
 import unittest
 
-from korvo_testing import korvo
+from korvo_testing import IS_PYPY, korvo
 
 converter = korvo.KorvoConverter()
 
@@ -146,8 +146,21 @@ class Callables(unittest.TestCase):
         for name in ("convert_to_pdf", "convert_to_svg", "convert_to_text", "convert_file", "validate",
                      "version"):
             with self.subTest(name):
-                self.assertEqual(type(vars(cls)[name]).__name__, "method_descriptor")
-        self.assertIsInstance(vars(cls)["verbose"], types.GetSetDescriptorType)
+                method = vars(cls)[name]
+                if IS_PYPY:
+                    # Functions taking the instance first, which PyPy shows
+                    # with their docstrings.
+                    self.assertEqual(type(method).__name__, "cinstancemethod")
+                    self.assertEqual(type(method.__func__).__name__, "builtin_function_or_method")
+                else:
+                    self.assertEqual(type(method).__name__, "method_descriptor")
+        verbose = vars(cls)["verbose"]
+        if IS_PYPY:
+            self.assertIsInstance(verbose, property)
+            for accessor in (verbose.fget, verbose.fset, verbose.fdel):
+                self.assertEqual(type(accessor).__name__, "builtin_function_or_method")
+        else:
+            self.assertIsInstance(verbose, types.GetSetDescriptorType)
 
 
 if __name__ == "__main__":
