@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "layout/engine/layout_engine.hpp"
-#include "layout/table/fo_document.hpp"
+#include "support/laid_out_areas.hpp"
 
 namespace korvo {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "layout/engine/layout_engine.hpp"
-#include "layout/table/fo_document.hpp"
 #include "layout/table/table_rows.hpp"
+#include "support/laid_out_areas.hpp"
 
 namespace korvo {
 namespace {
