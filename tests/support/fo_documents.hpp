@@ -29,30 +29,33 @@ inline std::string document(std::string_view body, std::string_view masters = ""
     return d;
 }
 
-// One page-sequence without a matching master (so the body region is the
-// default one: 451276 x 697890 at 72000, 72000) holding `content`.
-inline std::string page(std::string_view content, std::string_view attributes = "") {
-    std::string d = "<fo:page-sequence master-reference=\"none\"";
-    if (!attributes.empty()) {
+// <fo:`name` `attribute` `more_attributes`>`content`</fo:`name`>
+inline std::string element(std::string_view name, std::string_view attribute, std::string_view more_attributes,
+                           std::string_view content) {
+    std::string d = "<fo:";
+    d += name;
+    d += ' ';
+    d += attribute;
+    if (!more_attributes.empty()) {
         d += ' ';
-        d += attributes;
+        d += more_attributes;
     }
     d += '>';
     d += content;
-    d += "</fo:page-sequence>";
+    d += "</fo:";
+    d += name;
+    d += '>';
     return d;
 }
 
+// One page-sequence without a matching master (so the body region is the
+// default one: 451276 x 697890 at 72000, 72000) holding `content`.
+inline std::string page(std::string_view content, std::string_view attributes = "") {
+    return element("page-sequence", "master-reference=\"none\"", attributes, content);
+}
+
 inline std::string flow(std::string_view blocks, std::string_view attributes = "") {
-    std::string d = "<fo:flow flow-name=\"xsl-region-body\"";
-    if (!attributes.empty()) {
-        d += ' ';
-        d += attributes;
-    }
-    d += '>';
-    d += blocks;
-    d += "</fo:flow>";
-    return d;
+    return element("flow", "flow-name=\"xsl-region-body\"", attributes, blocks);
 }
 
 // `body` as the content of the root, parsed; a document that does not parse

@@ -91,27 +91,25 @@ inline std::vector<std::string> flow_children(std::string_view blocks, std::stri
     return describe_children(areas, body_region(areas));
 }
 
-// x, y, width, height of an area.
-struct Geometry {
-    Length x = 0;
-    Length y = 0;
-    Length width = 0;
-    Length height = 0;
-    friend bool operator==(const Geometry&, const Geometry&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const Geometry& g) {
-        return os << "{" << g.x << ", " << g.y << ", " << g.width << ", " << g.height << "}";
-    }
-};
-
-inline Geometry geometry(const AreaTree& areas, AreaId id) {
+// The box of an area.
+inline Rect geometry(const AreaTree& areas, AreaId id) {
     const Area& a = areas[id];
     return {a.x, a.y, a.width, a.height};
 }
 
-inline std::vector<Geometry> child_geometries(const AreaTree& areas, AreaId id) {
-    std::vector<Geometry> out;
+inline std::vector<Rect> child_geometries(const AreaTree& areas, AreaId id) {
+    std::vector<Rect> out;
     for (AreaId c : area_children(areas, id)) out.push_back(geometry(areas, c));
     return out;
 }
 
 }  // namespace korvo::test
+
+namespace korvo {
+
+// A box in a failure message: {x, y, width, height}.
+inline void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}";
+}
+
+}  // namespace korvo
