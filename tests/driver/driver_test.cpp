@@ -75,7 +75,7 @@ TEST(OutputFormatForPath, ExtensionOfTheLastComponent) {
     }
 }
 
-class FileConversion : public test::TempFolder {
+class FileConversion : public test::TempFolderTest {
 protected:
     static bool exists(const std::string& file) { return std::filesystem::exists(file); }
 

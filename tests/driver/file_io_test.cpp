@@ -23,7 +23,7 @@ namespace {
 
 const std::string kTooLarge = "File too large (os error 27)";
 
-class FileIo : public test::TempFolder {};
+class FileIo : public test::TempFolderTest {};
 
 // A pipe that holds `content` and has no writer left, named by its /proc path:
 // an input without a reported size that ends, in one thread.

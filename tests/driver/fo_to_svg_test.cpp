@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "driver/document_fixture.hpp"
 #include "driver/driver.hpp"
+#include "support/outside_tools.hpp"
+#include "support/temp_folder.hpp"
 
 namespace korvo {
 namespace {
@@ -66,11 +64,11 @@ TEST(FoToSvg, ControlCharactersStayWellFormed) {
     ASSERT_TRUE(svg);
     EXPECT_NE(svg->find(">a\xEF\xBF\xBD" "b</text>"), std::string::npos);
     EXPECT_NE(svg->find(">\xEF\xBF\xBD&lt;&amp;&gt;</text>"), std::string::npos);
-    if (std::system("command -v xmllint >/dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint absent";
-    auto path = std::filesystem::temp_directory_path() / "korvo-fo-to-svg-controls.svg";
-    std::ofstream(path, std::ios::binary) << *svg;
-    EXPECT_EQ(std::system(("xmllint --noout " + path.string()).c_str()), 0);
-    std::filesystem::remove(path);
+    REQUIRE_TOOL("xmllint");
+    test::TempFolder folder;
+    const test::CommandResult lint =
+        test::run_command("xmllint --noout " + test::shell_quote(folder.write("controls.svg", *svg)) + " 2>&1");
+    EXPECT_EQ(lint.exit_code, 0) << lint.output;
 }
 
 }  // namespace

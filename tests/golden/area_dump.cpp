@@ -7,17 +7,11 @@
 #include <vector>
 
 #include "render/pdf/crypto.hpp"
+#include "support/area_type_name.hpp"
 #include "types/number_format.hpp"
 
 namespace korvo::golden {
 namespace {
-
-constexpr std::string_view kKindNames[] = {
-    "Page",  "RegionBody", "RegionBefore", "RegionAfter",  "Block",
-    "Line",  "Leader",     "Text",         "Space",        "Image",
-    "FootnoteBody", "FootnoteSeparator", "Container", "Float", "RegionStart",
-    "RegionEnd",
-};
 
 constexpr std::string_view kBorderStyleNames[] = {
     "none", "solid", "dashed", "dotted", "double", "groove", "ridge", "inset", "outset", "hidden",
@@ -189,12 +183,11 @@ void dump_area(std::string& out, const AreaTree& tree, AreaId id) {
     out += "area ";
     append_uint(out, id);
     out += ' ';
-    const auto kind = static_cast<std::size_t>(a.kind);
-    if (kind < std::size(kKindNames)) {
-        out += kKindNames[kind];
+    if (const std::string_view kind = test::area_type_name(a.kind); !kind.empty()) {
+        out += kind;
     } else {
         out += "kind";
-        append_uint(out, kind);
+        append_uint(out, static_cast<std::uint64_t>(a.kind));
     }
     line.field("x").integer(a.x);
     line.field("y").integer(a.y);

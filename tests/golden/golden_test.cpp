@@ -6,12 +6,12 @@
 //   test_golden --update     rewrite digests.txt (only for an intended change)
 //   test_golden --write DIR  write every output into DIR, e.g. to diff two builds
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -27,6 +27,7 @@
 #include "render/pdf/writer.hpp"
 #include "render/svg/svg_writer.hpp"
 #include "render/text/text_writer.hpp"
+#include "support/temp_folder.hpp"
 
 namespace korvo::golden {
 namespace {
@@ -54,13 +55,6 @@ std::string or_error(const Result<std::string>& r) {
     return r ? *r : "error: " + fmt_conversion_error(r.error());
 }
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string area_dump_of(const std::string& fo) {
     auto tree = parse_fo_document(fo);
     if (!tree) return "error: " + fmt_conversion_error(tree.error());
@@ -77,7 +71,7 @@ std::vector<Fixture> document_fixtures() {
     std::sort(files.begin(), files.end());
     std::vector<Fixture> fixtures;
     for (const fs::path& file : files) {
-        const std::string fo = read_file(file);
+        const std::string fo = test::read_file(file);
         fixtures.push_back({file.stem().string(),
                             {{"pdf", or_error(convert_string(OutputFormat::Pdf, fo))},
                              {"svg", or_error(convert_string(OutputFormat::Svg, fo))},
@@ -87,23 +81,6 @@ std::vector<Fixture> document_fixtures() {
     return fixtures;
 }
 
-// A folder of its own for the image files, removed when done.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "korvo-golden-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 // The PDF builder with the conversion's configuration, then the writer.
 Result<std::string> build_and_write_pdf(const AreaTree& tree) {
     Result<PdfDocument> doc = build_pdf_document(tree, PdfRenderConfig{});
@@ -112,12 +89,15 @@ Result<std::string> build_and_write_pdf(const AreaTree& tree) {
 }
 
 std::vector<Fixture> tree_fixtures(std::string& error) {
-    ScratchDir dir;
-    if (dir.path().empty()) {
-        error = "cannot create a scratch folder";
+    // A folder of its own for the image files, removed when done.
+    std::optional<test::TempFolder> dir;
+    try {
+        dir.emplace();
+    } catch (const std::exception& e) {
+        error = e.what();
         return {};
     }
-    auto trees = image_trees(dir.path());
+    auto trees = image_trees(dir->dir().string());
     if (!trees) {
         error = trees.error();
         return {};
@@ -143,7 +123,7 @@ using Digests = std::map<std::pair<std::string, std::string>, std::string>;
 
 Digests read_digests() {
     Digests digests;
-    std::istringstream in(read_file(kDigestFile));
+    std::istringstream in(test::read_file(kDigestFile));
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -176,9 +156,7 @@ bool write_outputs(const std::vector<Fixture>& fixtures, const fs::path& dir) {
     fs::create_directories(dir, ec);
     for (const Fixture& f : fixtures) {
         for (const Output& o : f.outputs) {
-            std::ofstream out(dir / file_name(f, o), std::ios::binary);
-            out << o.bytes;
-            if (!out) return false;
+            if (!test::write_file(dir / file_name(f, o), o.bytes)) return false;
         }
     }
     return true;
@@ -195,9 +173,7 @@ int update_digests() {
     for (const Fixture& f : fixtures) {
         for (const Output& o : f.outputs) text += f.name + " " + o.name + " " + sha256_hex(o.bytes) + "\n";
     }
-    std::ofstream out(kDigestFile, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) {
+    if (!test::write_file(kDigestFile, text)) {
         std::cerr << "cannot write " << kDigestFile.string() << "\n";
         return 1;
     }

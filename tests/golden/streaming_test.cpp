@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,19 +17,13 @@
 #include "golden/area_dump.hpp"
 #include "layout/dispatch/layout.hpp"
 #include "layout/engine/layout_engine.hpp"
+#include "support/temp_folder.hpp"
 
 namespace korvo::golden {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string outcome(const Result<AreaTree>& areas) {
     return areas ? dump_area_tree(*areas) : "error: " + fmt_conversion_error(areas.error());
@@ -251,7 +244,7 @@ TEST(LaidOutWhileRead, GoldenDocumentsAndCorpora) {
     std::sort(files.begin(), files.end());
     ASSERT_GT(files.size(), 20U);
     for (const fs::path& file : files) {
-        const std::string fo = read_file(file);
+        const std::string fo = test::read_file(file);
         expect_same(file.filename().string(), fo);
         expect_same_validation(file.filename().string(), fo);
     }

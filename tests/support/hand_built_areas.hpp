@@ -1,7 +1,10 @@
 #pragma once
-// Helpers for area trees built by hand: contents described before their
-// area is added, and traits changed after.
+// Area trees built by hand, for the renderers' tests and the golden trees:
+// each area added under its parent with its box, traits and content.
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +13,7 @@
 
 namespace korvo::test {
 
+// The content of an area before the area is added.
 struct NewContent {
     AreaContent::Kind kind = AreaContent::Kind::None;
     std::string chars;
@@ -36,5 +40,46 @@ void change_traits(AreaTree& tree, AreaId id, Change&& change) {
     change(t);
     tree[id].style = tree.intern(t);
 }
+
+inline constexpr Length kA4Width = 595276;
+inline constexpr Length kA4Height = 841890;
+
+class AreaTreeBuilder {
+public:
+    // A page at the origin, held by no other area.
+    AreaId page(Length width = kA4Width, Length height = kA4Height) {
+        return add(std::nullopt, AreaType::Page, {0, 0, width, height});
+    }
+
+    // An area appended to the children of `parent` (none: an area that no
+    // page holds).
+    AreaId add(std::optional<AreaId> parent, AreaType kind, const Rect& box = {}, const Traits& traits = {},
+               const NewContent& content = {}) {
+        Area a(kind);
+        a.x = box.x;
+        a.y = box.y;
+        a.width = box.width;
+        a.height = box.height;
+        a.style = tree_.intern(traits);
+        a.content = content.in(tree_);
+        const AreaId id = push_area(tree_, a);
+        if (parent) {
+            EXPECT_TRUE(append_area_child(tree_, *parent, id).has_value());
+        }
+        return id;
+    }
+
+    AreaId text(std::optional<AreaId> parent, std::string chars, const Rect& box = {}, const Traits& traits = {}) {
+        return add(parent, AreaType::Text, box, traits, NewContent::text(std::move(chars)));
+    }
+
+    AreaTree& tree() { return tree_; }
+    Area& operator[](AreaId id) { return tree_[id]; }
+    // Gives the area other traits.
+    void set_traits(AreaId id, const Traits& traits) { tree_[id].style = tree_.intern(traits); }
+
+private:
+    AreaTree tree_;
+};
 
 }  // namespace korvo::test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/properties/property_id.hpp"
 
@@ -39,6 +40,10 @@ TEST(PropertyCatalogue, NameLookupIsExact) {
     }
 }
 
+// The numbers are a contract: an id is the property's position in the
+// catalogue's list, validation reports the first failing property in id
+// order (so the numbering decides which error a document with several bad
+// values gets), and "Unknown property" names an id by its number.
 TEST(PropertyCatalogue, IdsAreTheListPositions) {
     EXPECT_EQ(static_cast<int>(PropertyId::AbsolutePosition), 1);
     EXPECT_EQ(static_cast<int>(PropertyId::Color), 72);
@@ -72,17 +77,20 @@ TEST(PropertyCatalogue, Names) {
     EXPECT_EQ(property_debug_name(static_cast<PropertyId>(296)), "");
 }
 
+// Exactly these properties are inherited: property lists take a value from
+// the parent's list for them alone.
 TEST(PropertyCatalogue, InheritedSet) {
-    const int inherited[] = {72, 86, 101, 103, 106, 108, 141, 144, 245, 250, 257, 260, 265, 267};
-    int count = 0;
+    const std::vector<PropertyId> inherited = {
+        PropertyId::Color,       PropertyId::Direction,   PropertyId::FontFamily,    PropertyId::FontSize,
+        PropertyId::FontStyle,   PropertyId::FontWeight,  PropertyId::LetterSpacing, PropertyId::LineHeight,
+        PropertyId::TextAlign,   PropertyId::TextIndent,  PropertyId::Visibility,    PropertyId::WhiteSpace,
+        PropertyId::WordSpacing, PropertyId::WritingMode,
+    };
+    std::vector<PropertyId> found;
     for (int i = 0; i <= kPropertyCount + 1; ++i) {
-        if (is_inherited(static_cast<PropertyId>(i))) {
-            ASSERT_LT(count, 14);
-            EXPECT_EQ(i, inherited[count]);
-            ++count;
-        }
+        if (is_inherited(static_cast<PropertyId>(i))) found.push_back(static_cast<PropertyId>(i));
     }
-    EXPECT_EQ(count, 14);
+    EXPECT_EQ(found, inherited);
     EXPECT_FALSE(is_inherited(PropertyId::Font));
     EXPECT_FALSE(is_inherited(PropertyId::MarginTop));
     EXPECT_FALSE(is_inherited(PropertyId::Opacity));

@@ -2,12 +2,12 @@
 
 #include "layout/block/block.hpp"
 #include "layout/block/inline.hpp"
-#include "layout/layout_fixture.hpp"
+#include "support/laid_out_areas.hpp"
 
 namespace korvo {
 namespace {
 
-using namespace layout_test;
+using namespace test;
 using Lines = std::vector<std::string>;
 
 // The page's first flow block: its area and its pieces.

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "layout/block/footnote.hpp"
-#include "layout/layout_fixture.hpp"
+#include "support/laid_out_areas.hpp"
 
 namespace korvo {
 namespace {
 
-using namespace layout_test;
+using namespace test;
 using Lines = std::vector<std::string>;
 
 std::string footnote(std::string_view inline_text, std::string_view body_blocks) {

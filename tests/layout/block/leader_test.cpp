@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "layout/block/leader.hpp"
-#include "layout/layout_fixture.hpp"
+#include "support/laid_out_areas.hpp"
 
 namespace korvo {
 namespace {
 
-using namespace layout_test;
+using namespace test;
 
 TEST(LeaderDots, CountIsWholePatternsBoundedByTheLine) {
     struct Case {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "layout/dispatch/layout.hpp"
-#include "layout/layout_fixture.hpp"
+#include "support/laid_out_areas.hpp"
 
 namespace korvo {
 namespace {
 
-using namespace layout_test;
+using namespace test;
 using Lines = std::vector<std::string>;
 
 // The texts of every Text area, in area order.

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "layout/flow/columns.hpp"
-#include "layout/layout_fixture.hpp"
+#include "support/laid_out_areas.hpp"
 
 namespace korvo {
 namespace {
 
-using namespace layout_test;
+using namespace test;
 using Lines = std::vector<std::string>;
 
 // A 400pt wide page whose body region fills it and is 100pt high.

@@ -7,12 +7,12 @@
 #include "layout/flow/flow.hpp"
 #include "layout/flow/length_sums.hpp"
 #include "layout/flow/floats.hpp"
-#include "layout/layout_fixture.hpp"
+#include "support/laid_out_areas.hpp"
 
 namespace korvo {
 namespace {
 
-using namespace layout_test;
+using namespace test;
 using Lines = std::vector<std::string>;
 
 struct FlowCase {

@@ -5,16 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "core/tree/reader.hpp"
 #include "layout/graphic/content_length.hpp"
 #include "layout/graphic/graphic_path.hpp"
 #include "layout/graphic/graphic_size.hpp"
 #include "layout/graphic/image_file.hpp"
+#include "support/fo_documents.hpp"
 #include "support/image_fixtures.hpp"
+#include "support/temp_folder.hpp"
 
 namespace korvo {
 namespace {
@@ -22,35 +21,9 @@ namespace {
 using test::Bytes;
 using test::bytes_of;
 
-// A directory of its own for the files of one test, removed afterwards.
-class ImageFiles : public ::testing::Test {
+// A folder of its own for the files of each test.
+class ImageFiles : public test::TempFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "korvo-graphic-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        for (const std::string& f : files_) ::unlink(f.c_str());
-        ::rmdir(dir_.c_str());
-    }
-
-    std::string path(const std::string& name) {
-        files_.push_back(dir_ + "/" + name);
-        return files_.back();
-    }
-    std::string write(const std::string& name, const Bytes& bytes) {
-        const std::string p = path(name);
-        std::FILE* f = std::fopen(p.c_str(), "wb");
-        EXPECT_NE(f, nullptr);
-        if (!f) return p;
-        if (!bytes.empty()) {
-            EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-        }
-        std::fclose(f);
-        return p;
-    }
-
     // The graphic laid out under a fresh parent area; the parent is area 0.
     const Area& lay_out(const std::string& src, std::optional<std::string_view> cw = std::nullopt,
                         std::optional<std::string_view> ch = std::nullopt) {
@@ -62,8 +35,6 @@ protected:
         return areas_[1];
     }
 
-    std::string dir_;
-    std::vector<std::string> files_;
     AreaTree areas_;
 };
 
@@ -110,7 +81,7 @@ TEST_F(ImageFiles, FilesThatCannotBeReadOrDecoded) {
     const std::string fifo = path("pipe.png");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string text = write("notes.txt", bytes_of("plain text, not an image"));
-    const std::string empty = write("empty.png", {});
+    const std::string empty = write("empty.png", "");
     // Headers claiming 40000 x 40000 pixels: refused from the header alone.
     const std::string huge_png = write("huge.png", test::make_png_header_only(40000, 40000, 6, 8));
     const std::string huge_gif = write("huge.gif", test::make_gif(40000, 40000, 1, 1));
@@ -123,7 +94,7 @@ TEST_F(ImageFiles, FilesThatCannotBeReadOrDecoded) {
         bool keeps_bytes;
     } cases[] = {
         {"missing file", missing, AreaType::Block, false},
-        {"directory", dir_, AreaType::Block, false},
+        {"directory", dir().string(), AreaType::Block, false},
         {"FIFO without a writer", fifo, AreaType::Block, false},
         {"character device", "/dev/zero", AreaType::Block, false},
         {"path with a NUL byte", text + std::string(1, '\0') + "x", AreaType::Block, false},
@@ -150,7 +121,7 @@ TEST_F(ImageFiles, FilesThatCannotBeReadOrDecoded) {
 
 TEST_F(ImageFiles, OnlyRegularFilesWithinTheSizeBoundAreRead) {
     EXPECT_EQ(read_image_file(path("missing")).error().reason, ImageFileError::Reason::Open);
-    EXPECT_EQ(read_image_file(dir_).error().reason, ImageFileError::Reason::NotRegular);
+    EXPECT_EQ(read_image_file(dir().string()).error().reason, ImageFileError::Reason::NotRegular);
     EXPECT_EQ(read_image_file("/dev/null").error().reason, ImageFileError::Reason::NotRegular);
 
     // A sparse file one byte past the bound takes no room on disk.
@@ -240,14 +211,9 @@ TEST(ParseLengthMpt, UnitsAndRejections) {
 class GraphicSizing : public ImageFiles {
 protected:
     GraphicSize size_with(const std::string& src, const std::string& attributes) {
-        const std::string doc = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\"><fo:external-graphic src=\"" +
-                                src + "\"" + attributes + "/></fo:root>";
-        auto tree = parse_fo_document(doc);
-        if (!tree) {
-            ADD_FAILURE() << fmt_conversion_error(tree.error());
-            return {};
-        }
-        const FoNode& node = tree->nodes[1];
+        const FoTree tree = test::parse_fo("<fo:external-graphic src=\"" + src + "\"" + attributes + "/>");
+        if (tree.nodes.size() < 2) return {};  // parse_fo has failed the test
+        const FoNode& node = tree.nodes[1];
         const auto* f = node.data.fields_as<ExternalGraphicFields>();
         if (!f) {
             ADD_FAILURE() << "no graphic fields";

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "layout/engine/layout_engine.hpp"
-#include "layout/table/fo_document.hpp"
+#include "support/laid_out_areas.hpp"
 
 namespace korvo {
 namespace {
 
-using test::Geometry;
 using test::child_geometries;
 using test::geometry;
 using test::nth_of_kind;
@@ -43,7 +42,7 @@ Laid lay_out_list(std::string_view body, std::optional<Area> parent = std::nullo
 }
 
 // The label and body areas of every item: the list area's children in pairs.
-std::vector<Geometry> parts(const Laid& laid) { return child_geometries(laid.areas, laid.list); }
+std::vector<Rect> parts(const Laid& laid) { return child_geometries(laid.areas, laid.list); }
 
 Area parent_of_width(Length width) {
     Area a(AreaType::Block);
@@ -57,8 +56,8 @@ TEST(ListBlock, GeometryOfLabelsAndBodies) {
         std::string attributes;
         std::optional<Length> parent_width;
         Length list_width;
-        Geometry label;
-        Geometry body;
+        Rect label;
+        Rect body;
     };
     const Case cases[] = {
         {"default page", "", std::nullopt, 451276, {0, 0, 18000, 12000}, {24000, 0, 427276, 12000}},
@@ -76,7 +75,7 @@ TEST(ListBlock, GeometryOfLabelsAndBodies) {
         if (c.parent_width) parent = parent_of_width(*c.parent_width);
         Laid laid = lay_out_list("<fo:list-block" + c.attributes + ">" + kItem + "</fo:list-block>", parent);
         EXPECT_EQ(laid.areas[laid.list].width, c.list_width);
-        EXPECT_EQ(parts(laid), (std::vector<Geometry>{c.label, c.body}));
+        EXPECT_EQ(parts(laid), (std::vector<Rect>{c.label, c.body}));
     }
 }
 
@@ -86,7 +85,7 @@ TEST(ListBlock, ItemsStackAndSetTheListHeight) {
     struct Case {
         const char* name;
         std::string content;
-        std::vector<Geometry> parts;  // label, body, label, body, ...
+        std::vector<Rect> parts;  // label, body, label, body, ...
         Length list_height;
     };
     const Case cases[] = {
@@ -146,9 +145,9 @@ TEST(ListBlock, BlocksOfLabelAndBodyStackInsideTheirParts) {
         "<fo:block>c</fo:block></fo:list-item-body></fo:list-item></fo:list-block>");
     const auto items = area_children(laid.areas, laid.list);
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(child_geometries(laid.areas, items[0]), (std::vector<Geometry>{{0, 0, 18000, 12000}}));
+    EXPECT_EQ(child_geometries(laid.areas, items[0]), (std::vector<Rect>{{0, 0, 18000, 12000}}));
     EXPECT_EQ(child_geometries(laid.areas, items[1]),
-              (std::vector<Geometry>{{0, 0, 427276, 12000}, {0, 12000, 427276, 10000}, {0, 22000, 427276, 12000}}));
+              (std::vector<Rect>{{0, 0, 427276, 12000}, {0, 12000, 427276, 10000}, {0, 22000, 427276, 12000}}));
     EXPECT_EQ(laid.areas[items[1]].height, 34000);
 }
 

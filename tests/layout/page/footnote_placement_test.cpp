@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "layout/layout_fixture.hpp"
+#include "support/laid_out_areas.hpp"
 
 namespace korvo {
 namespace {
 
-using namespace layout_test;
+using namespace test;
 using Lines = std::vector<std::string>;
 
 TEST(FootnotePlacement, SkipsIndicesThatAreNoAreas) {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "layout/page/page_master.hpp"
-#include "layout/layout_fixture.hpp"
+#include "support/laid_out_areas.hpp"
 
 namespace korvo {
 namespace {
 
-using layout_test::document;
+using test::document;
 
 PageGeometry geometry_of(std::string_view masters, std::string_view reference) {
     auto tree = parse_fo_document(document("", masters));
@@ -159,13 +159,13 @@ TEST(PageMaster, ManyPageSequencesOfAMasterWithManyChildren) {
     std::string pages;
     for (int i = 0; i < kCount; ++i)
         pages += R"(<fo:page-sequence master-reference="m"><fo:flow flow-name="xsl-region-body"/></fo:page-sequence>)";
-    AreaTree areas = layout_test::lay_out(document(pages, master));
-    const std::vector<AreaId> shown = layout_test::pages(areas);
+    AreaTree areas = test::lay_out(document(pages, master));
+    const std::vector<AreaId> shown = test::pages(areas);
     ASSERT_EQ(shown.size(), static_cast<std::size_t>(kCount));
     for (AreaId page : shown) {
         ASSERT_EQ(areas[page].width, 200000);
         ASSERT_EQ(areas[page].height, 300000);
-        const Area& body = areas[layout_test::child_of_kind(areas, page, AreaType::RegionBody)];
+        const Area& body = areas[test::child_of_kind(areas, page, AreaType::RegionBody)];
         ASSERT_EQ((Rect{body.x, body.y, body.width, body.height}), (Rect{3000, 3000, 194000, 294000}));
     }
 }

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "layout/page/page_sequence.hpp"
-#include "layout/layout_fixture.hpp"
+#include "support/laid_out_areas.hpp"
 
 namespace korvo {
 namespace {
 
-using namespace layout_test;
+using namespace test;
 using Lines = std::vector<std::string>;
 
 constexpr std::string_view kEveryRegionMaster = R"(

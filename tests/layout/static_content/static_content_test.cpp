@@ -2,12 +2,12 @@
 
 #include "layout/static_content/markers.hpp"
 #include "layout/static_content/static_content.hpp"
-#include "layout/layout_fixture.hpp"
+#include "support/laid_out_areas.hpp"
 
 namespace korvo {
 namespace {
 
-using namespace layout_test;
+using namespace test;
 using Lines = std::vector<std::string>;
 
 // A page with a 200pt x 300pt page and a 30pt before region.

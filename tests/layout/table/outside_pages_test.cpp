@@ -2,16 +2,15 @@
 // reader and the layout entry as a conversion runs them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
-#include "layout/layout_fixture.hpp"
+#include "support/laid_out_areas.hpp"
+#include "support/temp_folder.hpp"
 
 namespace korvo {
 namespace {
 
-using layout_test::describe;
-using layout_test::document;
-using layout_test::lay_out;
+using test::describe;
+using test::document;
+using test::lay_out;
 
 // Every area in arena order: "parent: description", "-" for no parent.
 std::vector<std::string> dump(const AreaTree& areas) {
@@ -69,7 +68,7 @@ TEST(OutsidePages, ListAndTableBesideAPageStayOffThePage) {
     const AreaTree areas = lay_out(document(
         "<fo:list-block/><fo:page-sequence master-reference=\"none\"><fo:flow flow-name=\"xsl-region-body\">"
         "<fo:block>text</fo:block></fo:flow></fo:page-sequence><fo:table/>"));
-    const auto pages = layout_test::pages(areas);
+    const auto pages = test::pages(areas);
     ASSERT_EQ(pages.size(), 1u);
     // The list comes first, the table after the page; neither hangs under it.
     EXPECT_EQ(describe(areas, 0), "Block 0,0 451276x10000");
@@ -82,14 +81,10 @@ TEST(OutsidePages, ListAndTableBesideAPageStayOffThePage) {
 
 TEST(OutsidePages, AnExternalGraphicUnderTheRootBuildsNothing) {
     // Even a readable image: the builder is reached only under a parent area.
-    std::string file = ::testing::TempDir() + "korvo-outside-pages.gif";
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
+    test::TempFolder folder;
     const char gif[] = "GIF89a\x01\x00\x01\x00\x00\x00\x00;";
-    std::fwrite(gif, 1, sizeof gif - 1, f);
-    std::fclose(f);
+    const std::string file = folder.write("image.gif", std::string_view(gif, sizeof gif - 1));
     const AreaTree areas = lay_out(document("<fo:external-graphic src=\"" + file + "\"/>"));
-    std::remove(file.c_str());
     EXPECT_EQ(areas.size(), 0u);
 }
 

@@ -3,18 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "layout/engine/layout_engine.hpp"
-#include "layout/table/fo_document.hpp"
 #include "layout/table/table_rows.hpp"
+#include "support/laid_out_areas.hpp"
 
 namespace korvo {
 namespace {
 
-using test::Geometry;
 using test::child_geometries;
 using test::geometry;
 using test::nth_of_kind;
 using test::parse_fo;
-using G = std::vector<Geometry>;
+using G = std::vector<Rect>;
 
 struct Laid {
     FoTree tree;
@@ -27,7 +26,7 @@ struct Laid {
     G cells() const {
         G out;
         for (AreaId row : rows()) {
-            for (const Geometry& g : child_geometries(areas, row)) out.push_back(g);
+            for (const Rect& g : child_geometries(areas, row)) out.push_back(g);
         }
         return out;
     }
@@ -89,7 +88,7 @@ TEST(Table, ColumnWidthsFromTheTableColumns) {
         SCOPED_TRACE(c.name);
         Laid laid = lay_out_table("<fo:table" + c.table_attributes + ">" + c.columns + body(row(two)) + "</fo:table>");
         EXPECT_EQ(laid.cells(), c.cells);
-        EXPECT_EQ(geometry(laid.areas, laid.table), (Geometry{0, 0, 451276, 100000}));
+        EXPECT_EQ(geometry(laid.areas, laid.table), (Rect{0, 0, 451276, 100000}));
     }
 }
 
@@ -228,7 +227,7 @@ TEST(Table, ManyColumnsAndRowsWithoutAGrid) {
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kSize));
     EXPECT_EQ(child_geometries(laid.areas, rows[0]), (G{{0, 0, 1000, 750000000}, {1000, 0, 1000, 30000}}));
     EXPECT_EQ(child_geometries(laid.areas, rows[kSize - 1]), (G{{1000, 0, 3000, 30000}}));
-    EXPECT_EQ(geometry(laid.areas, rows[kSize - 1]), (Geometry{0, 749970000, 25000000, 30000}));
+    EXPECT_EQ(geometry(laid.areas, rows[kSize - 1]), (Rect{0, 749970000, 25000000, 30000}));
 }
 
 TEST(Table, ManyColumnsAndManySections) {
@@ -246,7 +245,7 @@ TEST(Table, ManyColumnsAndManySections) {
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kSize));
     for (int i = 0; i < kSize; i += 997) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(geometry(laid.areas, rows[i]), (Geometry{0, i * 30000, 20000000, 30000}));
+        EXPECT_EQ(geometry(laid.areas, rows[i]), (Rect{0, i * 30000, 20000000, 30000}));
         const G want = i % 2 == 0 ? G{{0, 0, 2000, 150000}, {2000, 0, 1000, 30000}} : G{{0, 0, 20000000, 30000}};
         EXPECT_EQ(child_geometries(laid.areas, rows[i]), want);
     }

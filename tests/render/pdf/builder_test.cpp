@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "area_fixture.hpp"
 #include "image_fixture.hpp"
 #include "render/pdf/builder.hpp"
 #include "render/pdf/image_objects.hpp"
 #include "render/pdf/writer.hpp"
 #include "render/pdf/zlib_stream.hpp"
+#include "support/hand_built_areas.hpp"
 #include "support/png_fixture.hpp"
 
 namespace korvo {
@@ -31,7 +31,7 @@ std::string message_of(const ConversionError& e) { return fmt_conversion_error(e
 // A tree whose only image area holds `bytes` and lies on no page.
 AreaTree tree_with_image(const Bytes& bytes) {
     AreaTreeBuilder b;
-    b.add(std::nullopt, AreaType::Image, 0, 0, 10000, 10000, {}, test::NewContent::image(bytes));
+    b.add(std::nullopt, AreaType::Image, {0, 0, 10000, 10000}, {}, test::NewContent::image(bytes));
     return std::move(b.tree());
 }
 
@@ -150,13 +150,13 @@ TEST(PdfBuilder, EveryImageAreaGetsItsOwnObjectInArenaOrder) {
     const Bytes png = make_png(PngSpec{1, 1, 0, 8, false}, {7});
     const Bytes jpeg = test::make_flat_jpeg(1);
     AreaTreeBuilder b;
-    b.add(std::nullopt, AreaType::Image, 0, 0, 1000, 1000, {}, test::NewContent::image(jpeg));  // on no page
+    b.add(std::nullopt, AreaType::Image, {0, 0, 1000, 1000}, {}, test::NewContent::image(jpeg));  // on no page
     const AreaId page = b.page(100000, 100000);
-    b.add(page, AreaType::Image, 0, 0, 1000, 1000, {}, test::NewContent::image(png));
-    b.add(page, AreaType::Image, 2000, 0, 1000, 1000, {}, test::NewContent::image(png));
-    b.add(page, AreaType::Image, 0, 0, 1000, 1000, {}, test::NewContent::none());
-    b.add(page, AreaType::Image, 0, 0, 1000, 1000, {}, test::NewContent::text("not an image"));
-    b.add(page, AreaType::Block, 0, 0, 1000, 1000, {}, test::NewContent::image(png));
+    b.add(page, AreaType::Image, {0, 0, 1000, 1000}, {}, test::NewContent::image(png));
+    b.add(page, AreaType::Image, {2000, 0, 1000, 1000}, {}, test::NewContent::image(png));
+    b.add(page, AreaType::Image, {0, 0, 1000, 1000}, {}, test::NewContent::none());
+    b.add(page, AreaType::Image, {0, 0, 1000, 1000}, {}, test::NewContent::text("not an image"));
+    b.add(page, AreaType::Block, {0, 0, 1000, 1000}, {}, test::NewContent::image(png));
     auto doc = build_pdf_document(b.tree(), PdfRenderConfig{});
     ASSERT_TRUE(doc.has_value()) << message_of(doc.error());
     ASSERT_EQ(doc->images.size(), 3u);
@@ -196,7 +196,7 @@ TEST(PdfBuilder, OpacityStates) {
         for (const auto& o : c.opacities) {
             Traits t;
             t.opacity = o;
-            ids.push_back(b.add(std::nullopt, AreaType::Block, 0, 0, 0, 0, t));
+            ids.push_back(b.add(std::nullopt, AreaType::Block, {0, 0, 0, 0}, t));
         }
         std::vector<ExtGState> states;
         AreaIndexTable by_area;
@@ -222,10 +222,10 @@ TEST(PdfBuilder, PagesInArenaOrderWithTheirOwnSizes) {
     faded.opacity = 0.5;
     faded.background_color = Color{255, 0, 0, 255};
     const AreaId first = b.page();
-    b.add(first, AreaType::Block, 72000, 72000, 450000, 12000, faded);
-    b.add(std::nullopt, AreaType::Block, 0, 0, 1000, 1000, faded);  // on no page: its state still counts
+    b.add(first, AreaType::Block, {72000, 72000, 450000, 12000}, faded);
+    b.add(std::nullopt, AreaType::Block, {0, 0, 1000, 1000}, faded);  // on no page: its state still counts
     const AreaId second = b.page(612000, 792000);
-    b.add(second, AreaType::Block, 0, 0, 10000, 10000, faded);
+    b.add(second, AreaType::Block, {0, 0, 10000, 10000}, faded);
     auto doc = build_pdf_document(b.tree(), PdfRenderConfig{});
     ASSERT_TRUE(doc.has_value());
     ASSERT_EQ(doc->ext_gstates.size(), 1u);
@@ -243,7 +243,7 @@ TEST(PdfBuilder, PagesInArenaOrderWithTheirOwnSizes) {
 TEST(PdfBuilder, PageFailureEndsTheBuild) {
     AreaTreeBuilder b;
     const AreaId page = b.page();
-    const AreaId a = b.add(page, AreaType::Block, 0, 0, 1000, 1000);
+    const AreaId a = b.add(page, AreaType::Block, {0, 0, 1000, 1000});
     b[a].next_sibling = a;
     auto doc = build_pdf_document(b.tree(), PdfRenderConfig{});
     ASSERT_FALSE(doc.has_value());
@@ -258,11 +258,11 @@ TEST(PdfBuilder, RenderingDrawsPagesWhileWritingWithTheSameBytes) {
     Traits linked;
     linked.link_destination = "http://example.com";
     const AreaId first = b.page();
-    b.add(first, AreaType::Block, 72000, 72000, 450000, 12000, faded);
-    b.add(first, AreaType::Text, 72000, 90000, 450000, 12000, linked, test::NewContent::text("to (the) web"));
-    b.add(std::nullopt, AreaType::Image, 0, 0, 1000, 1000, {}, test::NewContent::image(test::make_flat_jpeg(3)));
+    b.add(first, AreaType::Block, {72000, 72000, 450000, 12000}, faded);
+    b.text(first, "to (the) web", {72000, 90000, 450000, 12000}, linked);
+    b.add(std::nullopt, AreaType::Image, {0, 0, 1000, 1000}, {}, test::NewContent::image(test::make_flat_jpeg(3)));
     const AreaId second = b.page(612000, 792000);
-    b.add(second, AreaType::Text, 0, 0, 10000, 10000, linked, test::NewContent::text("second"));
+    b.text(second, "second", {0, 0, 10000, 10000}, linked);
     auto doc = build_pdf_document(b.tree(), PdfRenderConfig{});
     ASSERT_TRUE(doc.has_value());
     auto written = write_pdf(*doc);
@@ -272,7 +272,7 @@ TEST(PdfBuilder, RenderingDrawsPagesWhileWritingWithTheSameBytes) {
     EXPECT_EQ(*rendered, *written);
 
     // A page that cannot be drawn fails the rendering as it fails the build.
-    const AreaId a = b.add(second, AreaType::Block, 0, 0, 1000, 1000);
+    const AreaId a = b.add(second, AreaType::Block, {0, 0, 1000, 1000});
     b[a].next_sibling = a;
     auto refused = render_pdf(b.tree());
     ASSERT_FALSE(refused.has_value());

@@ -10,18 +10,17 @@
 #include "pdf_test_support.hpp"
 #include "render/pdf/builder.hpp"
 #include "render/pdf/writer.hpp"
+#include "support/hand_built_areas.hpp"
+#include "support/outside_tools.hpp"
+#include "support/temp_folder.hpp"
 #include "ttf_fixture.hpp"
 
 namespace korvo {
 namespace {
 
-using pdftest::run_command;
-using pdftest::shell_quote;
-using pdftest::TempDir;
-using pdftest::tool_available;
-
-#define REQUIRE_TOOL(name) \
-    if (!tool_available(name)) GTEST_SKIP() << name << " is not installed"
+using test::run_command;
+using test::shell_quote;
+using test::TempFolder;
 
 constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -29,48 +28,38 @@ constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 // "AAA" in the synthetic font (A is a filled square) at 30 pt from (10, 60),
 // both in points from the top left.
 struct Sample {
-    TempDir dir;
+    TempFolder dir;
     std::string path;
 };
 
-void add_text(AreaTree& tree, AreaId page, const std::string& family, const std::string& text, Length y,
+void add_text(test::AreaTreeBuilder& b, AreaId page, const std::string& family, const std::string& text, Length y,
               Length size) {
-    Area area(AreaType::Text);
-    area.x = 10000;
-    area.y = y;
-    area.width = 180000;
-    area.height = size;
     Traits traits;
     traits.font_family = family;
     traits.font_size = size;
-    area.style = tree.intern(traits);
-    area.content = tree.text_content(text);
-    ASSERT_TRUE(push_child_area(tree, page, area).has_value());
+    b.text(page, text, {10000, y, 180000, size}, traits);
 }
 
 void write_sample(Sample& s) {
     ttftest::TtfSpec spec;
     spec.advances = {500, 1000};
     spec.cmap = {{U'A', 1}};
-    const std::string synth = s.dir.write("synth.ttf", ttftest::build_ttf(spec)).string();
+    const std::string synth = s.dir.write("synth.ttf", ttftest::build_ttf(spec));
 
-    AreaTree tree;
-    Area page(AreaType::Page);
-    page.width = 200000;
-    page.height = 100000;
-    const AreaId page_id = push_area(tree, page);
-    add_text(tree, page_id, "DejaVu Sans", "H\u00E9llo \u0416", 10000, 40000);
-    add_text(tree, page_id, "Synth", "AAA", 60000, 30000);
+    test::AreaTreeBuilder b;
+    const AreaId page = b.page(200000, 100000);
+    add_text(b, page, "DejaVu Sans", "H\u00E9llo \u0416", 10000, 40000);
+    add_text(b, page, "Synth", "AAA", 60000, 30000);
 
     PdfRenderConfig config;
     config.font_files = {{"dejavu sans", kDejaVuSans}, {"synth", synth}};
-    auto doc = build_pdf_document(tree, config);
+    auto doc = build_pdf_document(b.tree(), config);
     ASSERT_TRUE(doc.has_value());
     ASSERT_EQ(doc->fonts.size(), 2u);
     auto pdf = write_pdf(*doc);
     ASSERT_TRUE(pdf.has_value());
     EXPECT_EQ(pdftest::check_xref(*pdf), "");
-    s.path = s.dir.write("fonts.pdf", *pdf).string();
+    s.path = s.dir.write("fonts.pdf", *pdf);
 }
 
 class EmbeddedFontReaders : public ::testing::Test {
@@ -147,11 +136,11 @@ Gray read_pgm(const std::string& bytes) {
 
 TEST_F(EmbeddedFontReaders, PdftoppmRendersTheGlyphs) {
     REQUIRE_TOOL("pdftoppm");
-    const std::string out = (sample_.dir.path() / "page").string();
+    const std::string out = sample_.dir.path("page");
     const auto r = run_command("pdftoppm -r 72 -gray -singlefile " + shell_quote(sample_.path) + " " +
                                shell_quote(out) + " 2>&1");
     ASSERT_EQ(r.exit_code, 0) << r.output;
-    const Gray g = read_pgm(pdftest::read_file(out + ".pgm"));
+    const Gray g = read_pgm(test::read_file(out + ".pgm"));
     ASSERT_EQ(g.width, 200);
     ASSERT_EQ(g.height, 100);
     // "Héllo Ж" lies in x 10-170, y 10-50; the three squares of "AAA" (each

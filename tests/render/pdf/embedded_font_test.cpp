@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "pdf_test_support.hpp"
+#include "support/temp_folder.hpp"
 #include "ttf_fixture.hpp"
 
 namespace korvo {
@@ -283,7 +283,7 @@ TEST(EmbeddedFont, DamagedFilesNeverCrash) {
 
 TEST(EmbeddedFont, DejaVuSans) {
     if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
-    auto font = make_embedded_font(pdftest::read_file(kDejaVuSans));
+    auto font = make_embedded_font(test::read_file(kDejaVuSans));
     ASSERT_TRUE(font.has_value()) << font.error();
     EXPECT_EQ(font->name, "DejaVuSans");
     EXPECT_EQ(font->units_per_em, 2048);

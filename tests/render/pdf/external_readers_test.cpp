@@ -6,17 +6,15 @@
 
 #include "pdf_test_support.hpp"
 #include "render/pdf/writer.hpp"
+#include "support/outside_tools.hpp"
+#include "support/temp_folder.hpp"
 
 namespace korvo {
 namespace {
 
-using pdftest::run_command;
-using pdftest::shell_quote;
-using pdftest::TempDir;
-using pdftest::tool_available;
-
-#define REQUIRE_TOOL(name) \
-    if (!tool_available(name)) GTEST_SKIP() << name << " is not installed"
+using test::run_command;
+using test::shell_quote;
+using test::TempFolder;
 
 const char kPage1Text[] = "Hello korvo page one";
 const char kPage2Text[] = "Second page text";
@@ -61,11 +59,11 @@ PdfDocument rich_document() {
     return doc;
 }
 
-void write_to(const TempDir& dir, const std::string& name, const PdfDocument& doc, std::string& path) {
+void write_to(const TempFolder& dir, const std::string& name, const PdfDocument& doc, std::string& path) {
     auto pdf = write_pdf(doc);
     ASSERT_TRUE(pdf.has_value());
     EXPECT_EQ(pdftest::check_xref(*pdf), "");
-    path = dir.write(name, *pdf).string();
+    path = dir.write(name, *pdf);
 }
 
 // "password" is empty for a clear file.
@@ -130,7 +128,7 @@ void expect_strings(const std::string& path, const std::string& password = "") {
 TEST(ExternalReaders, ClearFileIsAcceptedAndRead) {
     REQUIRE_TOOL("qpdf");
     REQUIRE_TOOL("pdftotext");
-    TempDir dir;
+    TempFolder dir;
     std::string path;
     write_to(dir, "rich.pdf", rich_document(), path);
     expect_qpdf_check_passes(path);
@@ -142,7 +140,7 @@ TEST(ExternalReaders, ClearFileIsAcceptedAndRead) {
 
 TEST(ExternalReaders, DefaultAndEmptyDocumentsPassTheCheck) {
     REQUIRE_TOOL("qpdf");
-    TempDir dir;
+    TempFolder dir;
     for (PdfConformance c : {PdfConformance::None, PdfConformance::PdfUa1}) {
         PdfDocument doc;
         doc.conformance = c;
@@ -167,7 +165,7 @@ TEST_P(EncryptedFile, DecryptsToTheSameContent) {
     const std::string user = "user pw", owner = "owner pw";
     doc.encryption = GetParam().aes ? pdftest::aes256_encryption(user, owner, -4)
                                     : pdftest::rc4_encryption(user, owner, *doc.file_id, -4);
-    TempDir dir;
+    TempFolder dir;
     std::string path;
     write_to(dir, "encrypted.pdf", doc, path);
 
@@ -183,7 +181,7 @@ TEST_P(EncryptedFile, DecryptsToTheSameContent) {
     expect_xmp_accepted(path, " -upw " + shell_quote(user));
 
     // The decrypted copy is a sound clear file with the same text.
-    const std::string clear = (dir.path() / "decrypted.pdf").string();
+    const std::string clear = dir.path("decrypted.pdf");
     const auto decrypt = run_command("qpdf --decrypt --password=" + shell_quote(user) + " " +
                                      shell_quote(path) + " " + shell_quote(clear) + " 2>&1");
     ASSERT_EQ(decrypt.exit_code, 0) << decrypt.output;

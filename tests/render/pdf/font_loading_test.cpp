@@ -3,43 +3,30 @@
 
 #include <gtest/gtest.h>
 
-#include "support/hand_built_areas.hpp"
-
 #include <string>
 #include <vector>
 
-#include "pdf_test_support.hpp"
 #include "render/pdf/builder.hpp"
+#include "support/hand_built_areas.hpp"
+#include "support/temp_folder.hpp"
 #include "ttf_fixture.hpp"
 
 namespace korvo {
 namespace {
 
-using pdftest::TempDir;
-
-constexpr Length kPageHeight = 841890;
+using test::TempFolder;
 
 // One page whose text areas carry the given families (absent: none), each
 // at x 72 pt, y 72 pt.
 AreaTree page_with_texts(const std::vector<std::optional<std::string>>& families, const std::string& text = "AB") {
-    AreaTree tree;
-    Area page(AreaType::Page);
-    page.width = 595276;
-    page.height = kPageHeight;
-    const AreaId page_id = push_area(tree, page);
+    test::AreaTreeBuilder b;
+    const AreaId page = b.page();
     for (const auto& family : families) {
-        Area area(AreaType::Text);
-        area.x = 72000;
-        area.y = 72000;
-        area.width = 100000;
-        area.height = 12000;
         Traits traits;
         traits.font_family = family;
-        area.style = tree.intern(traits);
-        area.content = tree.text_content(text);
-        EXPECT_TRUE(push_child_area(tree, page_id, area).has_value());
+        b.text(page, text, {72000, 72000, 100000, 12000}, traits);
     }
-    return tree;
+    return std::move(b.tree());
 }
 
 std::string synthetic_font(const std::string& postscript_name) {
@@ -70,8 +57,8 @@ TEST(FontLoading, EmptyMapLoadsNothing) {
 }
 
 TEST(FontLoading, FamiliesDifferingInCaseLoadTheFileOnce) {
-    TempDir dir;
-    const std::string path = dir.write("synth.ttf", synthetic_font("Synth-Regular")).string();
+    TempFolder dir;
+    const std::string path = dir.write("synth.ttf", synthetic_font("Synth-Regular"));
     const Loaded l = load(page_with_texts({"Serif", "SERIF", "serif"}), {{"serif", path}});
     ASSERT_EQ(l.fonts.size(), 1u);
     EXPECT_EQ(l.fonts[0].name, "Synth-Regular");
@@ -79,11 +66,11 @@ TEST(FontLoading, FamiliesDifferingInCaseLoadTheFileOnce) {
 }
 
 TEST(FontLoading, FontsInOrderOfFirstUse) {
-    TempDir dir;
+    TempFolder dir;
     const std::map<std::string, std::string> files{
-        {"alpha", dir.write("a.ttf", synthetic_font("Alpha")).string()},
-        {"beta", dir.write("b.ttf", synthetic_font("Beta")).string()},
-        {"unused", dir.write("u.ttf", synthetic_font("Unused")).string()},
+        {"alpha", dir.write("a.ttf", synthetic_font("Alpha"))},
+        {"beta", dir.write("b.ttf", synthetic_font("Beta"))},
+        {"unused", dir.write("u.ttf", synthetic_font("Unused"))},
     };
     const Loaded l = load(page_with_texts({"Beta", std::nullopt, "Alpha", "beta"}), files);
     ASSERT_EQ(l.fonts.size(), 2u);
@@ -93,20 +80,20 @@ TEST(FontLoading, FontsInOrderOfFirstUse) {
 }
 
 TEST(FontLoading, UnusableFilesAreSkippedSilently) {
-    TempDir dir;
+    TempFolder dir;
     ttftest::TtfSpec cff;
     cff.sfnt_version = "OTTO";
     ttftest::TtfSpec zero_units;
     zero_units.units_per_em = 0;
     const std::map<std::string, std::string> files{
-        {"missing", (dir.path() / "no-such-file.ttf").string()},
-        {"directory", dir.path().string()},
-        {"garbage", dir.write("garbage.ttf", "not a font").string()},
-        {"empty", dir.write("empty.ttf", "").string()},
-        {"cff", dir.write("cff.otf", ttftest::build_ttf(cff)).string()},
-        {"zero", dir.write("zero.ttf", ttftest::build_ttf(zero_units)).string()},
+        {"missing", dir.path("no-such-file.ttf")},
+        {"directory", dir.dir().string()},
+        {"garbage", dir.write("garbage.ttf", "not a font")},
+        {"empty", dir.write("empty.ttf", "")},
+        {"cff", dir.write("cff.otf", ttftest::build_ttf(cff))},
+        {"zero", dir.write("zero.ttf", ttftest::build_ttf(zero_units))},
         {"nul", std::string("synth\0.ttf", 10)},
-        {"good", dir.write("good.ttf", synthetic_font("Good")).string()},
+        {"good", dir.write("good.ttf", synthetic_font("Good"))},
     };
     const Loaded l = load(
         page_with_texts({"missing", "directory", "garbage", "empty", "cff", "zero", "nul", "missing", "good"}),
@@ -117,8 +104,8 @@ TEST(FontLoading, UnusableFilesAreSkippedSilently) {
 }
 
 TEST(FontLoading, FamilyReachesALoadedFontByName) {
-    TempDir dir;
-    const std::string path = dir.write("ab.ttf", synthetic_font("Arial-Bold")).string();
+    TempFolder dir;
+    const std::string path = dir.write("ab.ttf", synthetic_font("Arial-Bold"));
     // A family meets the fonts loaded before its area: "arial bold" finds
     // nothing at first and the font at its second area. The name matches as
     // written or with blanks for hyphens, in any case.
@@ -130,18 +117,18 @@ TEST(FontLoading, FamilyReachesALoadedFontByName) {
 }
 
 TEST(FontLoading, FamilyNamesAreLowerCasedFully) {
-    TempDir dir;
+    TempFolder dir;
     ttftest::TtfSpec spec;
     spec.names = {ttftest::NameRecord{3, 1, 6, std::string("\0S\0t\0r\0a\0\xDF\0e", 12)}};
-    const std::string path = dir.write("s.ttf", ttftest::build_ttf(spec)).string();
+    const std::string path = dir.write("s.ttf", ttftest::build_ttf(spec));
     const Loaded l = load(page_with_texts({"ÉCOLE", "STRASSE", "Straße"}), {{"école", path}});
     ASSERT_EQ(l.fonts.size(), 1u);
     EXPECT_EQ(l.index, (FontIndexByFamily{{"straße", 0}, {"école", 0}}));
 }
 
 TEST(EmbeddedText, TextIsDrawnWithTheFontAsUtf16CodeUnits) {
-    TempDir dir;
-    const std::string path = dir.write("s.ttf", synthetic_font("Synth")).string();
+    TempFolder dir;
+    const std::string path = dir.write("s.ttf", synthetic_font("Synth"));
     // A, U+1F600 as a surrogate pair, e-acute, an invalid byte, a parenthesis.
     const AreaTree tree = page_with_texts({"SERIF", "other", std::nullopt}, "A\xF0\x9F\x98\x80\xC3\xA9\xFF(");
     PdfRenderConfig config;
@@ -158,8 +145,8 @@ TEST(EmbeddedText, TextIsDrawnWithTheFontAsUtf16CodeUnits) {
 }
 
 TEST(EmbeddedText, SpacingAndSizeAsForTheStandardFont) {
-    TempDir dir;
-    const std::string path = dir.write("s.ttf", synthetic_font("Synth")).string();
+    TempFolder dir;
+    const std::string path = dir.write("s.ttf", synthetic_font("Synth"));
     AreaTree tree = page_with_texts({"serif"}, "B");
     test::change_traits(tree, 1, [](Traits& t) {
         t.font_size = 10500;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "area_fixture.hpp"
 #include "render/pdf/page_content.hpp"
+#include "support/hand_built_areas.hpp"
 
 namespace korvo {
 namespace {
@@ -62,7 +62,7 @@ TEST(PageContent, AreasWithoutDrawableTraitsDrawNothing) {
     const AreaId page = b.page();
     b[page].x = 5000;
     b.set_traits(page, background(kRed));  // the page itself is never drawn
-    b.add(page, AreaType::Block, 0, 0, 100000, 12000);
+    b.add(page, AreaType::Block, {0, 0, 100000, 12000});
     // What layout gives an element that specifies nothing.
     Traits unstyled;
     unstyled.color = kBlack;
@@ -72,7 +72,7 @@ TEST(PageContent, AreasWithoutDrawableTraitsDrawNothing) {
     unstyled.border_colors = Sides<Color>{kBlack, kBlack, kBlack, kBlack};
     unstyled.border_styles = Sides<BorderStyle>{};
     unstyled.link_destination = "#nowhere";  // blocks make no links
-    b.add(page, AreaType::Block, 0, 12000, 100000, 12000, unstyled);
+    b.add(page, AreaType::Block, {0, 12000, 100000, 12000}, unstyled);
     const Drawn d = draw_page(b.tree(), page);
     EXPECT_EQ(d.content, "");
     EXPECT_TRUE(d.links.empty());
@@ -81,10 +81,10 @@ TEST(PageContent, AreasWithoutDrawableTraitsDrawNothing) {
 TEST(PageContent, BackgroundsInPageCoordinates) {
     AreaTreeBuilder b;
     const AreaId page = b.page();
-    b.add(page, AreaType::Block, 72000, 72000, 450000, 12000, background(kRed));
-    const AreaId outer = b.add(page, AreaType::Block, 10000, 20000, 50000, 50000);
-    b.add(outer, AreaType::Block, 5000, 5000, 1000, 2000, background(Color{0, 0, 255, 128}));
-    b.add(page, AreaType::Block, 0, 0, 1000, 1000, background(kTransparent));
+    b.add(page, AreaType::Block, {72000, 72000, 450000, 12000}, background(kRed));
+    const AreaId outer = b.add(page, AreaType::Block, {10000, 20000, 50000, 50000});
+    b.add(outer, AreaType::Block, {5000, 5000, 1000, 2000}, background(Color{0, 0, 255, 128}));
+    b.add(page, AreaType::Block, {0, 0, 1000, 1000}, background(kTransparent));
     EXPECT_EQ(draw_page(b.tree(), page).content,
               "1.000 0.000 0.000 rg\n72.000 757.890 450.000 12.000 re f\n"
               "0.000 0.000 1.000 rg\n15.000 814.890 1.000 2.000 re f\n");
@@ -96,7 +96,7 @@ TEST(PageContent, RoundedBackgroundAndBorders) {
     Traits t = solid_borders();
     t.background_color = kRed;
     t.border_radii = CornerRadii{2000, 2000, 2000, 2000};
-    b.add(page, AreaType::Block, 10000, 80000, 10000, 10000, t);
+    b.add(page, AreaType::Block, {10000, 80000, 10000, 10000}, t);
     const std::string path =
         "12.000 10.000 m 18.000 10.000 l 19.105 10.000 20.000 10.895 20.000 12.000 c "
         "20.000 18.000 l 20.000 19.105 19.105 20.000 18.000 20.000 c "
@@ -112,15 +112,15 @@ TEST(PageContent, ClipEnclosesTheAreaAndItsDescendants) {
     Traits t = solid_borders();
     t.background_color = kRed;
     t.overflow = Overflow::Hidden;
-    const AreaId clipped = b.add(page, AreaType::Block, 10000, 80000, 10000, 10000, t);
-    b.add(clipped, AreaType::Block, 1000, 1000, 2000, 3000, background(kBlack));
+    const AreaId clipped = b.add(page, AreaType::Block, {10000, 80000, 10000, 10000}, t);
+    b.add(clipped, AreaType::Block, {1000, 1000, 2000, 3000}, background(kBlack));
     Traits scroll;
     scroll.overflow = Overflow::Scroll;
-    b.add(page, AreaType::Block, 0, 0, 5000, 5000, scroll);
+    b.add(page, AreaType::Block, {0, 0, 5000, 5000}, scroll);
     Traits visible;
     visible.overflow = Overflow::Auto;  // auto does not clip
-    b.add(page, AreaType::Block, 0, 0, 5000, 5000, visible);
-    b.add(page, AreaType::Block, 0, 0, 1000, 1000, background(kRed));
+    b.add(page, AreaType::Block, {0, 0, 5000, 5000}, visible);
+    b.add(page, AreaType::Block, {0, 0, 1000, 1000}, background(kRed));
 
     EXPECT_EQ(draw_page(b.tree(), page).content,
               "q\n10.000 10.000 10.000 10.000 re W n\n"
@@ -137,9 +137,9 @@ TEST(PageContent, OpacityStateWrapsBackgroundAndBorders) {
     const AreaId page = b.page(100000, 100000);
     Traits t = solid_borders();
     t.background_color = kRed;
-    const AreaId faded = b.add(page, AreaType::Block, 10000, 80000, 10000, 10000, t);
-    const AreaId clear = b.add(page, AreaType::Block, 0, 0, 1000, 1000, background(kTransparent));
-    b.add(page, AreaType::Block, 0, 0, 1000, 1000, background(kRed));
+    const AreaId faded = b.add(page, AreaType::Block, {10000, 80000, 10000, 10000}, t);
+    const AreaId clear = b.add(page, AreaType::Block, {0, 0, 1000, 1000}, background(kTransparent));
+    b.add(page, AreaType::Block, {0, 0, 1000, 1000}, background(kRed));
     const AreaIndexTable gstates{{faded, 1}, {clear, 0}};
     EXPECT_EQ(draw_page(b.tree(), page, {}, gstates).content,
               "q\n/GS1 gs\n1.000 0.000 0.000 rg\n10.000 10.000 10.000 10.000 re f\nQ\n"
@@ -156,15 +156,15 @@ TEST(PageContent, TextObjects) {
     plain.letter_spacing = 500;
     plain.word_spacing = 0;
     plain.font_family = "Helvetica";  // no embedded fonts: the standard font
-    b.add(page, AreaType::Text, 72000, 100000, 100000, 15000, plain, test::NewContent::text("Hi (there)"));
+    b.text(page, "Hi (there)", {72000, 100000, 100000, 15000}, plain);
     Traits big;
     big.font_size = 20500;
     big.color = kRed;
-    const AreaId with_child = b.add(page, AreaType::Text, 0, 0, 1000, 1000, big, test::NewContent::text("x"));
-    b.add(with_child, AreaType::Block, 0, 0, 1000, 1000, background(kRed));  // never visited
+    const AreaId with_child = b.text(page, "x", {0, 0, 1000, 1000}, big);
+    b.add(with_child, AreaType::Block, {0, 0, 1000, 1000}, background(kRed));  // never visited
     Traits linked;
     linked.link_destination = "#top";
-    b.add(page, AreaType::Text, 0, 0, 1000, 1000, linked);  // no text: no link either
+    b.add(page, AreaType::Text, {0, 0, 1000, 1000}, linked);  // no text: no link either
     EXPECT_EQ(draw_page(b.tree(), page, {}, {}, FontIndexByFamily{{"serif", 0}}).content,
               "0.000 0.000 0.000 rg\nBT\n/F1 12 Tf\n0.5000 Tc\n72 729.89 Td\n(Hi \\(there\\)) Tj\nET\n"
               "1.000 0.000 0.000 rg\nBT\n/F1 20.5 Tf\n0.0000 Tc\n0 821.39 Td\n(x) Tj\nET\n");
@@ -178,7 +178,7 @@ TEST(PageContent, SpacingOfOneTextDoesNotCarryOverToTheNext) {
         t.letter_spacing = letter;
         t.word_spacing = word;
         t.color = kBlack;
-        b.add(parent, AreaType::Text, 0, 0, 1000, 1000, t, test::NewContent::text(s));
+        b.add(parent, AreaType::Text, {0, 0, 1000, 1000}, t, test::NewContent::text(s));
     };
     text(page, 500, 1000, "a");
     text(page, std::nullopt, std::nullopt, "b");  // both reset
@@ -186,13 +186,13 @@ TEST(PageContent, SpacingOfOneTextDoesNotCarryOverToTheNext) {
     text(page, 0, 2000, "d");
     Traits clip;
     clip.overflow = Overflow::Hidden;
-    const AreaId clipped = b.add(page, AreaType::Block, 0, 0, 1000, 1000, clip);
+    const AreaId clipped = b.add(page, AreaType::Block, {0, 0, 1000, 1000}, clip);
     text(clipped, 300, std::nullopt, "e");  // its own "Tc" and "Tw" end with the clip's "Q"
     text(page, std::nullopt, std::nullopt, "f");
     Traits transparent;
     transparent.color = kTransparent;
     transparent.letter_spacing = 700;
-    b.add(page, AreaType::Text, 0, 0, 1000, 1000, transparent, test::NewContent::text("g"));  // not drawn
+    b.text(page, "g", {0, 0, 1000, 1000}, transparent);  // not drawn
     text(page, std::nullopt, std::nullopt, "h");
 
     auto object = [](const std::string& spacing, const char* s) {
@@ -209,10 +209,10 @@ TEST(PageContent, TextLinksSpanFromBaselineToTop) {
     const AreaId page = b.page();
     Traits t;
     t.link_destination = "https://example.org/a";
-    b.add(page, AreaType::Text, 72000, 100000, 100000, 30000, t, test::NewContent::text("web"));
+    b.text(page, "web", {72000, 100000, 100000, 30000}, t);
     t.link_destination = "chapter-2";
     t.color = kTransparent;  // no text drawn, the link stays
-    b.add(page, AreaType::Text, 0, 200000, 50000, 12000, t, test::NewContent::text("hidden"));
+    b.text(page, "hidden", {0, 200000, 50000, 12000}, t);
     const Drawn d = draw_page(b.tree(), page);
     EXPECT_EQ(d.content, "0.000 0.000 0.000 rg\nBT\n/F1 12 Tf\n72 729.89 Td\n(web) Tj\nET\n");
     ASSERT_EQ(d.links.size(), 2u);
@@ -280,8 +280,8 @@ TEST(PageContent, Rules) {
         t.rule_thickness = c.thickness;
         t.color = c.color;
         t.link_destination = "https://example.org";  // a leader with a pattern makes no link
-        const AreaId leader = b.add(page, c.kind, 72000, 100000, 100000, c.height, t, test::NewContent::text("...."));
-        b.add(leader, AreaType::Block, 0, 0, 1000, 1000, background(kRed));  // not visited
+        const AreaId leader = b.add(page, c.kind, {72000, 100000, 100000, c.height}, t, test::NewContent::text("...."));
+        b.add(leader, AreaType::Block, {0, 0, 1000, 1000}, background(kRed));  // not visited
         const Drawn d = draw_page(b.tree(), page);
         EXPECT_EQ(d.content, c.expected) << c.name;
         EXPECT_TRUE(d.links.empty()) << c.name;
@@ -294,15 +294,15 @@ TEST(PageContent, LeadersWithoutRule) {
     for (const char* pattern : {"dots", "space", "use-content"}) {
         Traits t;
         t.leader_pattern = pattern;
-        const AreaId leader = b.add(page, AreaType::Leader, 0, 0, 1000, 1000, t);
-        b.add(leader, AreaType::Block, 0, 0, 1000, 1000, background(kRed));
-        b.add(page, AreaType::Text, 0, 0, 1000, 1000, t, test::NewContent::text("....."));
+        const AreaId leader = b.add(page, AreaType::Leader, {0, 0, 1000, 1000}, t);
+        b.add(leader, AreaType::Block, {0, 0, 1000, 1000}, background(kRed));
+        b.text(page, ".....", {0, 0, 1000, 1000}, t);
     }
     // Without a pattern a leader links and draws its children.
     Traits linked;
     linked.link_destination = "mailto:someone@example.org";
-    const AreaId plain = b.add(page, AreaType::Leader, 72000, 100000, 100000, 20000, linked);
-    b.add(plain, AreaType::Block, 1000, 2000, 3000, 4000, background(kRed));
+    const AreaId plain = b.add(page, AreaType::Leader, {72000, 100000, 100000, 20000}, linked);
+    b.add(plain, AreaType::Block, {1000, 2000, 3000, 4000}, background(kRed));
     const Drawn d = draw_page(b.tree(), page);
     EXPECT_EQ(d.content, "1.000 0.000 0.000 rg\n73.000 735.890 3.000 4.000 re f\n");
     ASSERT_EQ(d.links.size(), 1u);
@@ -313,10 +313,10 @@ TEST(PageContent, LeadersWithoutRule) {
 TEST(PageContent, ImagesArePlacedBeforeTheirChildren) {
     AreaTreeBuilder b;
     const AreaId page = b.page();
-    const AreaId shown = b.add(page, AreaType::Image, 72000, 100000, 20000, 10000);
-    b.add(shown, AreaType::Block, 1000, 1000, 2000, 2000, background(kRed));
-    const AreaId unregistered = b.add(page, AreaType::Image, 0, 0, 20000, 10000);
-    b.add(unregistered, AreaType::Block, 0, 0, 1000, 1000, background(kRed));
+    const AreaId shown = b.add(page, AreaType::Image, {72000, 100000, 20000, 10000});
+    b.add(shown, AreaType::Block, {1000, 1000, 2000, 2000}, background(kRed));
+    const AreaId unregistered = b.add(page, AreaType::Image, {0, 0, 20000, 10000});
+    b.add(unregistered, AreaType::Block, {0, 0, 1000, 1000}, background(kRed));
     EXPECT_EQ(draw_page(b.tree(), page, AreaIndexTable{{shown, 2}}).content,
               "q\n20.000 0 0 10.000 72.000 731.890 cm\n/Im2 Do\nQ\n"
               "1.000 0.000 0.000 rg\n73.000 738.890 2.000 2.000 re f\n"
@@ -326,9 +326,9 @@ TEST(PageContent, ImagesArePlacedBeforeTheirChildren) {
 TEST(PageContent, MillipointSumsWrapInsteadOfOverflowing) {
     AreaTreeBuilder b;
     const AreaId page = b.page();
-    b.add(page, AreaType::Block, 0, -2147483000, 10000, 12000, background(kRed));
-    const AreaId far = b.add(page, AreaType::Block, 2147483647, 0, 0, 0);
-    b.add(far, AreaType::Block, 1, 0, 1000, 1000, background(kRed));
+    b.add(page, AreaType::Block, {0, -2147483000, 10000, 12000}, background(kRed));
+    const AreaId far = b.add(page, AreaType::Block, {2147483647, 0, 0, 0});
+    b.add(far, AreaType::Block, {1, 0, 1000, 1000}, background(kRed));
     EXPECT_EQ(draw_page(b.tree(), page).content,
               "1.000 0.000 0.000 rg\n0.000 -2146654.406 10.000 12.000 re f\n"
               "1.000 0.000 0.000 rg\n-2147483.648 840.890 1.000 1.000 re f\n");
@@ -342,8 +342,8 @@ TEST(PageContent, NestingAMillionLevelsDeep) {
     Traits clip;
     clip.overflow = Overflow::Hidden;
     AreaId parent = page;
-    for (int i = 0; i < kDepth; ++i) parent = b.add(parent, AreaType::Block, 1, 0, 1000, 1000, clip);
-    b.add(parent, AreaType::Text, 0, 0, 1000, 1000, {}, test::NewContent::text("deep"));
+    for (int i = 0; i < kDepth; ++i) parent = b.add(parent, AreaType::Block, {1, 0, 1000, 1000}, clip);
+    b.text(parent, "deep", {0, 0, 1000, 1000});
     const std::string content = draw_page(b.tree(), page).content;
     const std::string first_clip = "q\n0.001 840.890 1.000 1.000 re W n\n";
     const std::string text = "0.000 0.000 0.000 rg\nBT\n/F1 12 Tf\n1000 829.89 Td\n(deep) Tj\nET\n";
@@ -363,7 +363,7 @@ TEST(PageContent, BrokenChildLists) {
         // An index past the arena ends the list.
         AreaTreeBuilder b;
         const AreaId page = b.page();
-        const AreaId first = b.add(page, AreaType::Block, 0, 0, 1000, 1000, background(kRed));
+        const AreaId first = b.add(page, AreaType::Block, {0, 0, 1000, 1000}, background(kRed));
         b[first].next_sibling = 99;
         EXPECT_EQ(draw_page(b.tree(), page).content, "1.000 0.000 0.000 rg\n0.000 840.890 1.000 1.000 re f\n");
         PdfPage p;
@@ -374,8 +374,8 @@ TEST(PageContent, BrokenChildLists) {
         // A sibling chain that comes back on itself ends the walk with an error.
         AreaTreeBuilder b;
         const AreaId page = b.page();
-        const AreaId a = b.add(page, AreaType::Block, 0, 0, 1000, 1000);
-        const AreaId c = b.add(page, AreaType::Block, 0, 0, 1000, 1000);
+        const AreaId a = b.add(page, AreaType::Block, {0, 0, 1000, 1000});
+        const AreaId c = b.add(page, AreaType::Block, {0, 0, 1000, 1000});
         b[c].next_sibling = a;
         PdfPage p;
         auto r = write_area_content(b.tree(), page, p, 0, 0, kPageHeight, {}, {}, {});
@@ -386,7 +386,7 @@ TEST(PageContent, BrokenChildLists) {
         // A child that holds its own ancestor.
         AreaTreeBuilder b;
         const AreaId page = b.page();
-        const AreaId a = b.add(page, AreaType::Block, 0, 0, 1000, 1000);
+        const AreaId a = b.add(page, AreaType::Block, {0, 0, 1000, 1000});
         b[a].first_child = a;
         PdfPage p;
         EXPECT_FALSE(write_area_content(b.tree(), page, p, 0, 0, kPageHeight, {}, {}, {}).has_value());

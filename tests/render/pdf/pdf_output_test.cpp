@@ -5,19 +5,20 @@
 #include <string>
 #include <utility>
 
-#include "area_fixture.hpp"
 #include "image_fixture.hpp"
 #include "pdf_test_support.hpp"
 #include "render/pdf/builder.hpp"
 #include "render/pdf/writer.hpp"
+#include "support/hand_built_areas.hpp"
+#include "support/outside_tools.hpp"
 #include "support/png_fixture.hpp"
+#include "support/temp_folder.hpp"
 
 namespace korvo {
 namespace {
 
-using pdftest::run_command;
-using pdftest::shell_quote;
-using pdftest::TempDir;
+using test::run_command;
+using test::shell_quote;
 using test::AreaTreeBuilder;
 
 constexpr Color kBlack{0, 0, 0, 255};
@@ -27,11 +28,11 @@ TEST(PdfOutput, OneBlockDocumentExactBytes) {
     const AreaId page = b.page();
     Traits block;
     block.background_color = Color{230, 230, 230, 255};
-    const AreaId body = b.add(page, AreaType::Block, 72000, 72000, 451276, 12000, block);
+    const AreaId body = b.add(page, AreaType::Block, {72000, 72000, 451276, 12000}, block);
     Traits text;
     text.color = kBlack;
     text.font_size = 12000;
-    b.add(body, AreaType::Text, 0, 0, 451276, 12000, text, test::NewContent::text("Hello, world"));
+    b.text(body, "Hello, world", {0, 0, 451276, 12000}, text);
 
     const std::string expected =
         "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"
@@ -70,14 +71,14 @@ TEST(PdfOutput, LinkAnnotations) {
     const AreaId page = b.page();
     Traits web;
     web.link_destination = "https://example.org/(korvo)";
-    b.add(page, AreaType::Text, 72000, 212000, 150000, 30000, web, test::NewContent::text("External"));
+    b.text(page, "External", {72000, 212000, 150000, 30000}, web);
     Traits internal;
     internal.link_destination = "section-2";
     internal.color = Color{0, 0, 0, 0};
-    b.add(page, AreaType::Text, 72000, 232000, 150000, 12000, internal, test::NewContent::text("Internal"));
+    b.text(page, "Internal", {72000, 232000, 150000, 12000}, internal);
     Traits leader;
     leader.link_destination = "mailto:a@example.org";
-    b.add(page, AreaType::Leader, 0, 0, 10000, 5000, leader);
+    b.add(page, AreaType::Leader, {0, 0, 10000, 5000}, leader);
 
     auto pdf = render_pdf(std::move(b.tree()));
     ASSERT_TRUE(pdf.has_value());
@@ -98,12 +99,12 @@ TEST(PdfOutput, LinkAnnotations) {
 AreaTree rich_tree() {
     AreaTreeBuilder b;
     const AreaId page = b.page();
-    const AreaId body = b.add(page, AreaType::RegionBody, 72000, 72000, 451276, 697890);
+    const AreaId body = b.add(page, AreaType::RegionBody, {72000, 72000, 451276, 697890});
 
     Traits heading;
     heading.color = Color{20, 40, 160, 255};
     heading.font_size = 18000;
-    b.add(body, AreaType::Text, 0, 0, 400000, 20000, heading, test::NewContent::text("Rendered by korvo (test)"));
+    b.text(body, "Rendered by korvo (test)", {0, 0, 400000, 20000}, heading);
 
     Traits boxed;
     boxed.background_color = Color{255, 240, 200, 255};
@@ -112,68 +113,68 @@ AreaTree rich_tree() {
     boxed.border_styles = Sides<BorderStyle>{BorderStyle::Solid, BorderStyle::Solid, BorderStyle::Solid, BorderStyle::Solid};
     boxed.border_radii = CornerRadii{6000, 6000, 12000, 0};
     boxed.opacity = 0.6;
-    b.add(body, AreaType::Block, 0, 30000, 200000, 40000, boxed);
+    b.add(body, AreaType::Block, {0, 30000, 200000, 40000}, boxed);
 
     Traits sides;
     sides.border_widths = Sides<Length>{1000, 3000, 1000, 500};
     sides.border_colors = Sides<Color>{Color{200, 0, 0, 255}, kBlack, Color{0, 150, 0, 255}, kBlack};
     sides.border_styles = Sides<BorderStyle>{BorderStyle::Dashed, BorderStyle::Dotted, BorderStyle::Double, BorderStyle::Solid};
-    b.add(body, AreaType::Block, 220000, 30000, 200000, 40000, sides);
+    b.add(body, AreaType::Block, {220000, 30000, 200000, 40000}, sides);
 
     Traits clip;
     clip.overflow = Overflow::Hidden;
     clip.background_color = Color{220, 220, 255, 255};
-    const AreaId clipped = b.add(body, AreaType::Block, 0, 80000, 100000, 14000, clip);
-    b.add(clipped, AreaType::Text, 2000, 1000, 300000, 12000, {},
+    const AreaId clipped = b.add(body, AreaType::Block, {0, 80000, 100000, 14000}, clip);
+    b.add(clipped, AreaType::Text, {2000, 1000, 300000, 12000}, {},
           test::NewContent::text("Clipped text that runs on past its box"));
 
     Traits rule;
     rule.leader_pattern = "rule";
     rule.rule_style = "dashed";
     rule.rule_thickness = 1000;
-    b.add(body, AreaType::Leader, 0, 100000, 300000, 12000, rule);
+    b.add(body, AreaType::Leader, {0, 100000, 300000, 12000}, rule);
 
     Traits spaced;
     spaced.letter_spacing = 1000;
     spaced.word_spacing = 4000;
-    b.add(body, AreaType::Text, 0, 120000, 400000, 12000, spaced, test::NewContent::text("Spaced words here"));
+    b.text(body, "Spaced words here", {0, 120000, 400000, 12000}, spaced);
 
     Traits web;
     web.color = Color{0, 0, 255, 255};
     web.link_destination = "https://example.org/(korvo)";
-    b.add(body, AreaType::Text, 0, 140000, 150000, 12000, web, test::NewContent::text("External link"));
+    b.text(body, "External link", {0, 140000, 150000, 12000}, web);
     Traits internal;
     internal.link_destination = "section-2";
-    b.add(body, AreaType::Text, 0, 160000, 150000, 12000, internal, test::NewContent::text("Internal link"));
+    b.text(body, "Internal link", {0, 160000, 150000, 12000}, internal);
 
     std::vector<std::uint8_t> rgba;
     for (int i = 0; i < 16; ++i) {
         rgba.insert(rgba.end(), {static_cast<std::uint8_t>(i * 16), 128, static_cast<std::uint8_t>(255 - i * 16),
                                  static_cast<std::uint8_t>(i * 8)});
     }
-    b.add(body, AreaType::Image, 0, 180000, 40000, 40000, {},
+    b.add(body, AreaType::Image, {0, 180000, 40000, 40000}, {},
           test::NewContent::image(test::make_png(test::PngSpec{4, 4, 6, 8, true}, rgba)));
     Traits faded;
     faded.opacity = 0.6;
     faded.background_color = Color{0, 128, 0, 255};
-    const AreaId photo = b.add(body, AreaType::Image, 60000, 180000, 40000, 40000, faded,
+    const AreaId photo = b.add(body, AreaType::Image, {60000, 180000, 40000, 40000}, faded,
                                test::NewContent::image(test::make_flat_jpeg(3)));
-    b.add(photo, AreaType::Text, 2000, 2000, 30000, 10000, {}, test::NewContent::text("Over"));
+    b.text(photo, "Over", {2000, 2000, 30000, 10000});
 
     const AreaId second = b.page(612000, 792000);
-    b.add(second, AreaType::Text, 72000, 72000, 300000, 12000, {}, test::NewContent::text("Second page"));
+    b.text(second, "Second page", {72000, 72000, 300000, 12000});
     return std::move(b.tree());
 }
 
 TEST(PdfOutput, OutsideReadersAcceptTheFile) {
-    ASSERT_TRUE(pdftest::tool_available("qpdf"));
-    ASSERT_TRUE(pdftest::tool_available("pdftotext"));
-    ASSERT_TRUE(pdftest::tool_available("pdftoppm"));
+    ASSERT_TRUE(test::tool_available("qpdf"));
+    ASSERT_TRUE(test::tool_available("pdftotext"));
+    ASSERT_TRUE(test::tool_available("pdftoppm"));
     auto pdf = render_pdf(rich_tree());
     ASSERT_TRUE(pdf.has_value()) << fmt_conversion_error(pdf.error());
     EXPECT_EQ(pdftest::check_xref(*pdf), "");
-    TempDir dir;
-    const std::string path = dir.write("rich.pdf", *pdf).string();
+    test::TempFolder dir;
+    const std::string path = dir.write("rich.pdf", *pdf);
 
     const auto check = run_command("qpdf --check " + shell_quote(path) + " 2>&1");
     EXPECT_EQ(check.exit_code, 0) << check.output;
@@ -187,13 +188,13 @@ TEST(PdfOutput, OutsideReadersAcceptTheFile) {
     }
 
     // Rendering both pages leaves nothing on the error stream.
-    const std::string prefix = (dir.path() / "page").string();
+    const std::string prefix = dir.path("page");
     const auto render = run_command("pdftoppm -r 30 -png " + shell_quote(path) + " " + shell_quote(prefix) +
                                     " 2>&1 >/dev/null");
     EXPECT_EQ(render.exit_code, 0);
     EXPECT_EQ(render.output, "");
-    EXPECT_FALSE(pdftest::read_file(prefix + "-1.png").empty());
-    EXPECT_FALSE(pdftest::read_file(prefix + "-2.png").empty());
+    EXPECT_FALSE(test::read_file(prefix + "-1.png").empty());
+    EXPECT_FALSE(test::read_file(prefix + "-2.png").empty());
 }
 
 }  // namespace

@@ -1,13 +1,7 @@
 #include "pdf_test_support.hpp"
 
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <stdexcept>
-
-#include <sys/wait.h>
+#include <string_view>
 
 #include "render/pdf/crypto.hpp"
 #include "render/pdf/security.hpp"
@@ -103,63 +97,6 @@ std::string object_text(const std::string& pdf, std::uint64_t number) {
     const std::size_t offset = std::stoull(pdf.substr(entry, 10));
     const auto end = pdf.find("endobj\n", offset);
     return pdf.substr(offset, end + 7 - offset);
-}
-
-TempDir::TempDir() {
-    std::random_device rd;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        auto candidate = std::filesystem::temp_directory_path() /
-                         ("korvo-pdf-test-" + std::to_string(rd()) + std::to_string(rd()));
-        if (std::filesystem::create_directory(candidate)) {
-            path_ = candidate;
-            return;
-        }
-    }
-    throw std::runtime_error("cannot create a temporary directory");
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-std::filesystem::path TempDir::write(const std::string& name, const std::string& bytes) const {
-    auto p = path_ / name;
-    std::ofstream f(p, std::ios::binary);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return p;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-bool tool_available(const std::string& name) {
-    return run_command("command -v " + shell_quote(name) + " >/dev/null 2>&1").exit_code == 0;
-}
-
-CommandResult run_command(const std::string& command) {
-    CommandResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return r;
-    std::array<char, 4096> chunk{};
-    std::size_t n = 0;
-    while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) r.output.append(chunk.data(), n);
-    const int status = pclose(pipe);
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string shell_quote(const std::string& text) {
-    std::string q = "'";
-    for (char c : text) {
-        if (c == '\'') q += "'\\''";
-        else q += c;
-    }
-    return q + "'";
 }
 
 PdfEncryption rc4_encryption(const std::string& user_password, const std::string& owner_password,

@@ -1,16 +1,13 @@
 #include "render/svg/svg_writer.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "render/svg/base64.hpp"
 #include "support/hand_built_areas.hpp"
+#include "support/outside_tools.hpp"
+#include "support/temp_folder.hpp"
 
 namespace korvo {
 namespace {
@@ -19,23 +16,7 @@ constexpr const char* kHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
 
-struct TreeBuilder {
-    AreaTree tree;
-    AreaId add(AreaType kind, std::optional<AreaId> parent, Rect r = {}, const test::NewContent& content = {}) {
-        Area a(kind);
-        a.x = r.x;
-        a.y = r.y;
-        a.width = r.width;
-        a.height = r.height;
-        a.content = content.in(tree);
-        AreaId id = push_area(tree, a);
-        if (parent) {
-            EXPECT_TRUE(append_area_child(tree, *parent, id).has_value());
-        }
-        return id;
-    }
-    AreaId page(Length w = 595276, Length h = 841890) { return add(AreaType::Page, std::nullopt, {0, 0, w, h}); }
-};
+using test::AreaTreeBuilder;
 
 // The element lines of a one-page document.
 std::string one_page_elements(const AreaTree& tree) {
@@ -49,28 +30,27 @@ std::string one_page_elements(const AreaTree& tree) {
 
 TEST(SvgOutput, Framing) {
     {
-        TreeBuilder t;
-        Result<std::string> svg = render_svg(t.tree);
+        AreaTreeBuilder t;
+        Result<std::string> svg = render_svg(t.tree());
         ASSERT_TRUE(svg);
         EXPECT_EQ(*svg, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><svg xmlns=\"http://www.w3.org/2000/svg\"/>");
         EXPECT_EQ(svg->size(), 79u);
     }
     {
-        TreeBuilder t;
+        AreaTreeBuilder t;
         t.page();
-        EXPECT_EQ(*render_svg(t.tree),
+        EXPECT_EQ(*render_svg(t.tree()),
                   std::string(kHead) + " width=\"595.276\" height=\"841.89\" viewBox=\"0 0 595.276 841.89\">\n</svg>");
     }
     {
-        TreeBuilder t;
+        AreaTreeBuilder t;
         AreaId p1 = t.page(72000, 36000);
-        AreaId b = t.add(AreaType::Block, p1, {1000, 2000, 3000, 4000});
-        test::change_traits(t.tree, b, [](Traits& tr) { tr.background_color = Color{255, 0, 0, 255}; });
+        AreaId b = t.add(p1, AreaType::Block, {1000, 2000, 3000, 4000});
+        test::change_traits(t.tree(), b, [](Traits& tr) { tr.background_color = Color{255, 0, 0, 255}; });
         t.page(72000, 36000);
         AreaId p3 = t.page();
-        AreaId txt = t.add(AreaType::Text, p3, {}, test::NewContent::text("a\nb"));
-        (void)txt;
-        EXPECT_EQ(*render_svg(t.tree),
+        t.text(p3, "a\nb");
+        EXPECT_EQ(*render_svg(t.tree()),
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n"
                   "  <g id=\"page-1\">\n"
@@ -87,11 +67,11 @@ TEST(SvgOutput, Framing) {
     {
         // In the multi-page frame a carriage return before a line feed goes;
         // one anywhere else stays.
-        TreeBuilder t;
+        AreaTreeBuilder t;
         t.page();
         AreaId p2 = t.page();
-        t.add(AreaType::Text, p2, {}, test::NewContent::text("a\r\nb\r"));
-        EXPECT_EQ(*render_svg(t.tree),
+        t.text(p2, "a\r\nb\r");
+        EXPECT_EQ(*render_svg(t.tree()),
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n"
                   "  <g id=\"page-1\">\n"
@@ -142,23 +122,23 @@ TEST(SvgOutput, TextElements) {
          "<text x=\"1\" y=\"14\" font-size=\"12\" fill=\"#000000\">Hi</text>\n"},
     };
     for (const Case& c : cases) {
-        TreeBuilder t;
+        AreaTreeBuilder t;
         AreaId p = t.page();
-        AreaId b = t.add(AreaType::Block, p, {500, 1000, 0, 0});
-        AreaId x = t.add(AreaType::Text, b, {500, 1000, 0, 0}, test::NewContent::text("Hi"));
-        test::change_traits(t.tree, x, c.setup);
+        AreaId b = t.add(p, AreaType::Block, {500, 1000, 0, 0});
+        AreaId x = t.text(b, "Hi", {500, 1000, 0, 0});
+        test::change_traits(t.tree(), x, c.setup);
         // The child of a text area is never drawn.
-        t.add(AreaType::Text, x, {}, test::NewContent::text("hidden"));
+        t.text(x, "hidden");
         std::string expected = c.expected.empty() ? "" : "  " + c.expected;
-        EXPECT_EQ(one_page_elements(t.tree), expected) << c.name;
+        EXPECT_EQ(one_page_elements(t.tree()), expected) << c.name;
     }
 }
 
 TEST(SvgOutput, BackgroundsAndBorders) {
-    TreeBuilder t;
+    AreaTreeBuilder t;
     AreaId p = t.page();
-    AreaId a = t.add(AreaType::Block, p, {10000, 20000, 100000, 50000});
-    test::change_traits(t.tree, a, [&](Traits& tr) {
+    AreaId a = t.add(p, AreaType::Block, {10000, 20000, 100000, 50000});
+    test::change_traits(t.tree(), a, [&](Traits& tr) {
         tr.background_color = Color{0xAA, 0xBB, 0xCC, 255};
         tr.opacity = 0.5;
         tr.border_radii = CornerRadii{4000, 1, 1, 1};
@@ -169,8 +149,8 @@ TEST(SvgOutput, BackgroundsAndBorders) {
                                               BorderStyle::Solid};
     });
     // Transparent background, no opacity difference, hidden side.
-    AreaId b = t.add(AreaType::Block, p, {0, 0, 1000, 1000});
-    test::change_traits(t.tree, b, [&](Traits& tb) {
+    AreaId b = t.add(p, AreaType::Block, {0, 0, 1000, 1000});
+    test::change_traits(t.tree(), b, [&](Traits& tb) {
         tb.background_color = Color{0, 0, 0, 0};
         tb.opacity = 1.0;
         tb.border_widths = Sides<Length>{1000, 1000, 1000, 1000};
@@ -178,7 +158,7 @@ TEST(SvgOutput, BackgroundsAndBorders) {
         tb.border_styles = Sides<BorderStyle>{BorderStyle::Hidden, BorderStyle::None, BorderStyle::Dashed,
                                               BorderStyle::Hidden};
     });
-    EXPECT_EQ(one_page_elements(t.tree),
+    EXPECT_EQ(one_page_elements(t.tree()),
               "  <rect x=\"10\" y=\"20\" width=\"100\" height=\"50\" fill=\"#aabbcc\" opacity=\"0.5\" rx=\"4\" />\n"
               "  <rect x=\"10\" y=\"20\" width=\"100\" height=\"1\" fill=\"#ff0000\" stroke=\"none\" opacity=\"0.5\" />\n"
               "  <rect x=\"108\" y=\"20\" width=\"2\" height=\"50\" fill=\"#00ff00\" stroke=\"none\" opacity=\"0.5\" />\n"
@@ -187,17 +167,17 @@ TEST(SvgOutput, BackgroundsAndBorders) {
 
 // Each side is a filled rectangle on the inside of its edge, whatever the style.
 TEST(SvgOutput, EveryBorderSide) {
-    TreeBuilder t;
+    AreaTreeBuilder t;
     AreaId p = t.page();
-    AreaId a = t.add(AreaType::Block, p, {10000, 20000, 100000, 50000});
-    test::change_traits(t.tree, a, [&](Traits& tr) {
+    AreaId a = t.add(p, AreaType::Block, {10000, 20000, 100000, 50000});
+    test::change_traits(t.tree(), a, [&](Traits& tr) {
         tr.border_widths = Sides<Length>{1000, 2000, 3000, 4000};
         tr.border_colors = Sides<Color>{Color{1, 0, 0, 255}, Color{0, 2, 0, 255}, Color{0, 0, 3, 255},
                                         Color{4, 4, 4, 128}};
         tr.border_styles = Sides<BorderStyle>{BorderStyle::Dashed, BorderStyle::Dotted, BorderStyle::Double,
                                               BorderStyle::Groove};
     });
-    EXPECT_EQ(one_page_elements(t.tree),
+    EXPECT_EQ(one_page_elements(t.tree()),
               "  <rect x=\"10\" y=\"20\" width=\"100\" height=\"1\" fill=\"#010000\" stroke=\"none\" />\n"
               "  <rect x=\"108\" y=\"20\" width=\"2\" height=\"50\" fill=\"#000200\" stroke=\"none\" />\n"
               "  <rect x=\"10\" y=\"67\" width=\"100\" height=\"3\" fill=\"#000003\" stroke=\"none\" />\n"
@@ -227,34 +207,34 @@ TEST(SvgOutput, RulesAndLeaders) {
     };
     for (const Case& c : cases) {
         for (AreaType kind : {AreaType::Leader, AreaType::Text}) {
-            TreeBuilder t;
+            AreaTreeBuilder t;
             AreaId p = t.page();
-            AreaId l = t.add(kind, p, {0, 0, 100000, 12000}, test::NewContent::text("...."));
-            test::change_traits(t.tree, l, [&](Traits& tr) {
+            AreaId l = t.add(p, kind, {0, 0, 100000, 12000}, {}, test::NewContent::text("...."));
+            test::change_traits(t.tree(), l, [&](Traits& tr) {
                 tr.leader_pattern = c.pattern;
                 if (c.style) tr.rule_style = c.style;
                 tr.rule_thickness = c.thickness;
             });
-            t.add(AreaType::Text, l, {}, test::NewContent::text("child"));
-            EXPECT_EQ(one_page_elements(t.tree), c.expected) << c.pattern << (c.style ? c.style : "");
+            t.text(l, "child");
+            EXPECT_EQ(one_page_elements(t.tree()), c.expected) << c.pattern << (c.style ? c.style : "");
         }
     }
     // A leader without a pattern draws its children.
-    TreeBuilder t;
+    AreaTreeBuilder t;
     AreaId p = t.page();
-    AreaId l = t.add(AreaType::Leader, p, {1000, 0, 0, 0});
-    t.add(AreaType::Text, l, {}, test::NewContent::text("."));
-    EXPECT_EQ(one_page_elements(t.tree), "  <text x=\"1\" y=\"12\" font-size=\"12\" fill=\"#000000\">.</text>\n");
+    AreaId l = t.add(p, AreaType::Leader, {1000, 0, 0, 0});
+    t.text(l, ".");
+    EXPECT_EQ(one_page_elements(t.tree()), "  <text x=\"1\" y=\"12\" font-size=\"12\" fill=\"#000000\">.</text>\n");
 }
 
 TEST(SvgOutput, ClipsNestAroundChildren) {
-    TreeBuilder t;
+    AreaTreeBuilder t;
     AreaId p = t.page();
-    AreaId outer = t.add(AreaType::Container, p, {-500, 1000, 2000, 3000});
-    test::change_traits(t.tree, outer, [](Traits& tr) { tr.overflow = Overflow::Hidden; });
-    AreaId inner = t.add(AreaType::Text, outer, {500, 0, 10, 10}, test::NewContent::text("x"));
-    test::change_traits(t.tree, inner, [](Traits& tr) { tr.overflow = Overflow::Scroll; });
-    EXPECT_EQ(one_page_elements(t.tree),
+    AreaId outer = t.add(p, AreaType::Container, {-500, 1000, 2000, 3000});
+    test::change_traits(t.tree(), outer, [](Traits& tr) { tr.overflow = Overflow::Hidden; });
+    AreaId inner = t.text(outer, "x", {500, 0, 10, 10});
+    test::change_traits(t.tree(), inner, [](Traits& tr) { tr.overflow = Overflow::Scroll; });
+    EXPECT_EQ(one_page_elements(t.tree()),
               "  <g clip-path=\"url(#clip--0.5-1)\"><defs><clipPath id=\"clip--0.5-1\"><rect x=\"-0.5\" y=\"1\" "
               "width=\"2\" height=\"3\"/></clipPath></defs>\n"
               "  <g clip-path=\"url(#clip-0-1)\"><defs><clipPath id=\"clip-0-1\"><rect x=\"0\" y=\"1\" "
@@ -273,23 +253,23 @@ const std::vector<std::uint8_t> kPng = {
     0x42, 0x60, 0x82};
 
 TEST(SvgOutput, ImagesAsDataUris) {
-    TreeBuilder t;
+    AreaTreeBuilder t;
     AreaId p = t.page();
-    t.add(AreaType::Image, p, {1000, 2000, 3000, 4000}, test::NewContent::image(kPng));
-    AreaId second = t.add(AreaType::Image, p, {0, 0, 1000, 1000}, test::NewContent::image(kPng));
-    t.add(AreaType::Text, second, {}, test::NewContent::text("under"));
+    t.add(p, AreaType::Image, {1000, 2000, 3000, 4000}, {}, test::NewContent::image(kPng));
+    AreaId second = t.add(p, AreaType::Image, {0, 0, 1000, 1000}, {}, test::NewContent::image(kPng));
+    t.text(second, "under");
     std::string uri = "data:image/png;base64,";
     append_base64(uri, kPng);
-    EXPECT_EQ(one_page_elements(t.tree),
+    EXPECT_EQ(one_page_elements(t.tree()),
               "  <image x=\"1\" y=\"2\" width=\"3\" height=\"4\" href=\"" + uri + "\" />\n"
               "  <image x=\"0\" y=\"0\" width=\"1\" height=\"1\" href=\"" + uri + "\" />\n"
               "  <text x=\"0\" y=\"12\" font-size=\"12\" fill=\"#000000\">under</text>\n");
 
     // A GIF fails the whole rendering, even off every page.
-    TreeBuilder g;
+    AreaTreeBuilder g;
     g.page();
-    g.add(AreaType::Image, std::nullopt, {}, test::NewContent::image({'G', 'I', 'F', '8', '9', 'a', 0, 0}));
-    Result<std::string> svg = render_svg(g.tree);
+    g.add(std::nullopt, AreaType::Image, {}, {}, test::NewContent::image({'G', 'I', 'F', '8', '9', 'a', 0, 0}));
+    Result<std::string> svg = render_svg(g.tree());
     ASSERT_FALSE(svg);
     EXPECT_EQ(fmt_conversion_error(svg.error()), "Unknown image format");
 }
@@ -305,38 +285,28 @@ TEST(SvgOutput, Base64) {
 }
 
 // Outside readers must accept what we write.
-bool tool_present(const char* name) {
-    std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-std::string write_temp(const std::string& text, const char* suffix) {
-    auto path = std::filesystem::temp_directory_path() /
-                ("korvo-svg-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()) + suffix);
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
-}
-
 TEST(SvgOutput, OutsideReadersAcceptTheOutput) {
-    if (!tool_present("xmllint") || !tool_present("rsvg-convert")) GTEST_SKIP() << "xmllint or rsvg-convert absent";
+    REQUIRE_TOOL("xmllint");
+    REQUIRE_TOOL("rsvg-convert");
     for (int pages : {1, 3}) {
-        TreeBuilder t;
+        AreaTreeBuilder t;
         for (int i = 0; i < pages; ++i) {
             AreaId p = t.page();
-            AreaId b = t.add(AreaType::Block, p, {10000, 10000, 100000, 20000});
-            test::change_traits(t.tree, b, [](Traits& tr) { tr.background_color = Color{200, 200, 255, 255}; });
-            test::change_traits(t.tree, b, [](Traits& tr) { tr.overflow = Overflow::Hidden; });
-            t.add(AreaType::Text, b, {}, test::NewContent::text(std::string("nul\0 & <tag> \x01", 15)));
-            t.add(AreaType::Image, p, {0, 0, 5000, 5000}, test::NewContent::image(kPng));
+            AreaId b = t.add(p, AreaType::Block, {10000, 10000, 100000, 20000});
+            test::change_traits(t.tree(), b, [](Traits& tr) { tr.background_color = Color{200, 200, 255, 255}; });
+            test::change_traits(t.tree(), b, [](Traits& tr) { tr.overflow = Overflow::Hidden; });
+            t.text(b, std::string("nul\0 & <tag> \x01", 15));
+            t.add(p, AreaType::Image, {0, 0, 5000, 5000}, {}, test::NewContent::image(kPng));
         }
-        Result<std::string> svg = render_svg(t.tree);
+        Result<std::string> svg = render_svg(t.tree());
         ASSERT_TRUE(svg);
-        std::string path = write_temp(*svg, ".svg");
-        std::string png = path + ".png";
-        EXPECT_EQ(std::system(("xmllint --noout " + path + " 2>&1").c_str()), 0) << *svg;
-        EXPECT_EQ(std::system(("rsvg-convert -o " + png + " " + path + " 2>&1").c_str()), 0);
-        std::filesystem::remove(path);
-        std::filesystem::remove(png);
+        test::TempFolder folder;
+        const std::string path = test::shell_quote(folder.write("out.svg", *svg));
+        const std::string png = test::shell_quote(folder.path("out.png"));
+        const test::CommandResult lint = test::run_command("xmllint --noout " + path + " 2>&1");
+        EXPECT_EQ(lint.exit_code, 0) << lint.output << *svg;
+        const test::CommandResult drawn = test::run_command("rsvg-convert -o " + png + " " + path + " 2>&1");
+        EXPECT_EQ(drawn.exit_code, 0) << drawn.output;
     }
 }
 

@@ -10,31 +10,19 @@
 namespace korvo {
 namespace {
 
-// Small builder for hand-made area trees.
-struct TreeBuilder {
-    AreaTree tree;
+using test::AreaTreeBuilder;
 
-    AreaId add(AreaType kind, std::optional<AreaId> parent = std::nullopt, const test::NewContent& content = {}) {
-        Area a(kind);
-        a.content = content.in(tree);
-        AreaId id = push_area(tree, a);
-        if (parent) {
-            EXPECT_TRUE(append_area_child(tree, *parent, id).has_value());
-        }
-        return id;
-    }
-    AreaId text(AreaId parent, std::string s) { return add(AreaType::Text, parent, test::NewContent::text(std::move(s))); }
-    AreaId block(AreaId parent, std::initializer_list<const char*> runs) {
-        AreaId b = add(AreaType::Block, parent);
-        for (const char* r : runs) text(b, r);
-        return b;
-    }
-};
+// A block under `parent` holding one text area per run.
+AreaId block(AreaTreeBuilder& t, AreaId parent, std::initializer_list<const char*> runs) {
+    AreaId b = t.add(parent, AreaType::Block);
+    for (const char* r : runs) t.text(b, r);
+    return b;
+}
 
 TEST(TextOutput, NoPageGivesEmptyText) {
-    TreeBuilder t;
-    t.add(AreaType::Block);
-    EXPECT_EQ(render_text(t.tree), "");
+    AreaTreeBuilder t;
+    t.add(std::nullopt, AreaType::Block);
+    EXPECT_EQ(render_text(t.tree()), "");
 }
 
 TEST(TextOutput, PagesAreSeparatedByFormFeedAndHeading) {
@@ -56,16 +44,16 @@ TEST(TextOutput, PagesAreSeparatedByFormFeedAndHeading) {
         {{{" \n\t\u3000"}}, ""},
     };
     for (const Case& c : cases) {
-        TreeBuilder t;
+        AreaTreeBuilder t;
         for (const auto& runs : c.pages) {
-            AreaId page = t.add(AreaType::Page);
-            AreaId body = t.add(AreaType::RegionBody, page);
+            AreaId page = t.add(std::nullopt, AreaType::Page);
+            AreaId body = t.add(page, AreaType::RegionBody);
             if (!runs.empty()) {
-                AreaId b = t.add(AreaType::Block, body);
+                AreaId b = t.add(body, AreaType::Block);
                 for (const char* r : runs) t.text(b, r);
             }
         }
-        EXPECT_EQ(render_text(t.tree), c.expected);
+        EXPECT_EQ(render_text(t.tree()), c.expected);
     }
 }
 
@@ -84,55 +72,55 @@ TEST(TextOutput, HeaderAndFooterRules) {
         {" \n ", " ", "Body\n"},
     };
     for (const Case& c : cases) {
-        TreeBuilder t;
-        AreaId page = t.add(AreaType::Page);
-        if (c.header) t.block(t.add(AreaType::RegionBefore, page), {c.header});
-        t.block(t.add(AreaType::RegionBody, page), {"Body"});
-        if (c.footer) t.block(t.add(AreaType::RegionAfter, page), {c.footer});
-        EXPECT_EQ(render_text(t.tree), c.expected) << (c.header ? c.header : "-");
+        AreaTreeBuilder t;
+        AreaId page = t.add(std::nullopt, AreaType::Page);
+        if (c.header) block(t, t.add(page, AreaType::RegionBefore), {c.header});
+        block(t, t.add(page, AreaType::RegionBody), {"Body"});
+        if (c.footer) block(t, t.add(page, AreaType::RegionAfter), {c.footer});
+        EXPECT_EQ(render_text(t.tree()), c.expected) << (c.header ? c.header : "-");
     }
 }
 
 TEST(TextOutput, AreaKinds) {
-    TreeBuilder t;
-    AreaId page = t.add(AreaType::Page);
-    AreaId body = t.add(AreaType::RegionBody, page);
-    AreaId b = t.add(AreaType::Block, body);
+    AreaTreeBuilder t;
+    AreaId page = t.add(std::nullopt, AreaType::Page);
+    AreaId body = t.add(page, AreaType::RegionBody);
+    AreaId b = t.add(body, AreaType::Block);
     t.text(b, "a");
-    t.add(AreaType::Space, b);
-    AreaId leader = t.add(AreaType::Leader, b);
+    t.add(b, AreaType::Space);
+    AreaId leader = t.add(b, AreaType::Leader);
     t.text(leader, "...");
-    t.add(AreaType::Image, b, test::NewContent::image({0x00, 0x01}));
-    AreaId no_bytes = t.add(AreaType::Image, b);
+    t.add(b, AreaType::Image, {}, {}, test::NewContent::image({0x00, 0x01}));
+    AreaId no_bytes = t.add(b, AreaType::Image);
     t.text(no_bytes, "alt");
     // A text area's children are never written.
     AreaId txt = t.text(b, "z");
     t.text(txt, "hidden");
-    AreaId sep = t.add(AreaType::FootnoteSeparator, body);
+    AreaId sep = t.add(body, AreaType::FootnoteSeparator);
     t.text(sep, "hidden");
-    AreaId note = t.add(AreaType::FootnoteBody, body);
-    t.block(note, {"note"});
-    AreaId start = t.add(AreaType::RegionStart, page);
-    t.block(start, {"side"});
-    EXPECT_EQ(render_text(t.tree), "a ...[IMAGE]altz\n\n---\n\n[Footnote] note\n\nside\n");
+    AreaId note = t.add(body, AreaType::FootnoteBody);
+    block(t, note, {"note"});
+    AreaId start = t.add(page, AreaType::RegionStart);
+    block(t, start, {"side"});
+    EXPECT_EQ(render_text(t.tree()), "a ...[IMAGE]altz\n\n---\n\n[Footnote] note\n\nside\n");
 }
 
 TEST(TextOutput, IdOutsideTreeWritesNothing) {
-    TreeBuilder t;
-    t.add(AreaType::Page);
+    AreaTreeBuilder t;
+    t.add(std::nullopt, AreaType::Page);
     std::string out = "x";
-    write_text_area(t.tree, 5, out);
-    write_text_children(t.tree, 5, out);
+    write_text_area(t.tree(), 5, out);
+    write_text_children(t.tree(), 5, out);
     EXPECT_EQ(out, "x");
 }
 
 TEST(TextOutput, DeepNestingDoesNotExhaustTheStack) {
-    TreeBuilder t;
-    AreaId page = t.add(AreaType::Page);
-    AreaId parent = t.add(AreaType::RegionBody, page);
-    for (int i = 0; i < 200000; ++i) parent = t.add(AreaType::Container, parent);
-    t.block(parent, {"deep"});
-    EXPECT_EQ(render_text(t.tree), "deep\n");
+    AreaTreeBuilder t;
+    AreaId page = t.add(std::nullopt, AreaType::Page);
+    AreaId parent = t.add(page, AreaType::RegionBody);
+    for (int i = 0; i < 200000; ++i) parent = t.add(parent, AreaType::Container);
+    block(t, parent, {"deep"});
+    EXPECT_EQ(render_text(t.tree()), "deep\n");
 }
 
 }  // namespace

@@ -1,63 +1,22 @@
 #pragma once
-// Lays out small XSL-FO documents and describes the resulting areas as
-// short literal lines, so that tests can state the expected areas exactly.
+// Small XSL-FO documents laid out, and the resulting areas described as
+// short literal lines or as their boxes, so that tests can state the
+// expected areas exactly.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/tree/reader.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/dispatch/layout.hpp"
 #include "layout/engine/layout_engine.hpp"
+#include "support/area_type_name.hpp"
+#include "support/fo_documents.hpp"
 #include "types/number_format.hpp"
 
-namespace korvo::layout_test {
-
-inline constexpr std::string_view kFoNs = "http://www.w3.org/1999/XSL/Format";
-
-// A whole document: `masters` inside a layout-master-set (none when empty),
-// then `body` as the root's further content.
-inline std::string document(std::string_view body, std::string_view masters = "") {
-    std::string d = "<fo:root xmlns:fo=\"";
-    d += kFoNs;
-    d += "\">";
-    if (!masters.empty()) {
-        d += "<fo:layout-master-set>";
-        d += masters;
-        d += "</fo:layout-master-set>";
-    }
-    d += body;
-    d += "</fo:root>";
-    return d;
-}
-
-// One page-sequence without a matching master (so the body region is the
-// default one: 451276 x 697890 at 72000, 72000) holding `content`.
-inline std::string page(std::string_view content, std::string_view attributes = "") {
-    std::string d = "<fo:page-sequence master-reference=\"none\"";
-    if (!attributes.empty()) {
-        d += ' ';
-        d += attributes;
-    }
-    d += '>';
-    d += content;
-    d += "</fo:page-sequence>";
-    return d;
-}
-
-inline std::string flow(std::string_view blocks, std::string_view attributes = "") {
-    std::string d = "<fo:flow flow-name=\"xsl-region-body\"";
-    if (!attributes.empty()) {
-        d += ' ';
-        d += attributes;
-    }
-    d += '>';
-    d += blocks;
-    d += "</fo:flow>";
-    return d;
-}
+namespace korvo::test {
 
 inline Result<AreaTree> try_lay_out(std::string_view doc) {
     auto tree = parse_fo_document(doc);
@@ -81,17 +40,10 @@ inline std::vector<AreaId> pages(const AreaTree& areas) {
     return out;
 }
 
-inline std::string_view kind_name(AreaType k) {
-    static constexpr std::string_view names[] = {
-        "Page", "RegionBody", "RegionBefore", "RegionAfter", "Block", "Line", "Leader", "Text",
-        "Space", "Image", "FootnoteBody", "FootnoteSeparator", "Container", "Float", "RegionStart", "RegionEnd"};
-    return names[static_cast<int>(k)];
-}
-
 // "Kind x,y wxh" and, for text content, " 'text'".
 inline std::string describe(const AreaTree& areas, AreaId id) {
     const Area& a = areas[id];
-    std::string s(kind_name(a.kind));
+    std::string s(area_type_name(a.kind));
     s += ' ';
     append_int(s, a.x);
     s += ',';
@@ -118,7 +70,7 @@ inline std::vector<std::string> describe_children(const AreaTree& areas, AreaId 
 inline AreaId child_of_kind(const AreaTree& areas, AreaId id, AreaType kind) {
     for (AreaId c : area_children(areas, id))
         if (areas[c].kind == kind) return c;
-    ADD_FAILURE() << "no child of kind " << kind_name(kind) << " under area " << id;
+    ADD_FAILURE() << "no child of kind " << area_type_name(kind) << " under area " << id;
     return id;
 }
 
@@ -139,4 +91,25 @@ inline std::vector<std::string> flow_children(std::string_view blocks, std::stri
     return describe_children(areas, body_region(areas));
 }
 
-}  // namespace korvo::layout_test
+// The box of an area.
+inline Rect geometry(const AreaTree& areas, AreaId id) {
+    const Area& a = areas[id];
+    return {a.x, a.y, a.width, a.height};
+}
+
+inline std::vector<Rect> child_geometries(const AreaTree& areas, AreaId id) {
+    std::vector<Rect> out;
+    for (AreaId c : area_children(areas, id)) out.push_back(geometry(areas, c));
+    return out;
+}
+
+}  // namespace korvo::test
+
+namespace korvo {
+
+// A box in a failure message: {x, y, width, height}.
+inline void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}";
+}
+
+}  // namespace korvo
