@@ -16,8 +16,10 @@ PyObject* new_str(std::string_view text) {
 
 // Runs the interpreter's pending signal handlers when a signal interrupted a
 // blocking open, read or write of convert_file (a FIFO without a writer waits
-// for ever), as the interpreter's own I/O does; a handler that raised, as on
-// Ctrl-C, stops the call with its exception.
+// for ever), as the interpreter's own I/O does, and once more just before the
+// new output replaces the old one, for a signal that came while the call
+// converted; a handler that raised, as on Ctrl-C, stops the call with its
+// exception, and the old output stays.
 class SignalHandlers {
 public:
     InterruptHandler handler() { return {run, this}; }
