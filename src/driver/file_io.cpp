@@ -360,11 +360,11 @@ std::expected<void, FileFailure> write_file(std::string_view path, std::string_v
         if (auto kept = keep_attributes(temporary.fd(), *old); !kept) return kept;
         // The new content reaches the disk before its name replaces the old
         // file: otherwise a system crash soon after the rename could leave
-        // neither the old content nor the new on file systems that do not
-        // order the two by themselves. It costs a wait for the disk (a few
-        // milliseconds on a small output, on a large one little more than
-        // the writing that follows anyway). A new file has no old content to
-        // lose, so it does not wait.
+        // neither the old content nor the new, on file systems that do not
+        // order the two by themselves. The price is a wait for the disk: a
+        // few milliseconds for a small output, for a large one about as long
+        // as the write itself. A new file has no old content to lose, so it
+        // does not wait.
         auto synced = interruptible(on_interrupt, [&] { return static_cast<ssize_t>(::fdatasync(temporary.fd())); });
         // EINVAL: a file system that cannot sync.
         if (!synced && synced.error().os_error != EINVAL) return std::unexpected(std::move(synced.error()));
