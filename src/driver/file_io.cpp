@@ -1,6 +1,7 @@
 #include "driver/file_io.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -199,15 +200,11 @@ std::string temporary_name(std::string_view name) {
     while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
     unsigned char random[kRandom];
     if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-        // The names need only differ: O_EXCL keeps a clash from harm.
-        static std::uint64_t counter = 0;
-        std::uint64_t mixed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                              (++counter * 0x9E3779B97F4A7C15u);
-        for (unsigned char& byte : random) {
-            byte = static_cast<unsigned char>(mixed);
-            mixed = (mixed >> 8) | (mixed << 56);
-            mixed *= 0xBF58476D1CE4E5B9u;
-        }
+        // The names need only differ then: O_EXCL keeps a clash from harm.
+        static std::atomic<std::uint64_t> counter = 0;
+        const std::uint64_t bits =
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^ (++counter << 40);
+        for (std::size_t i = 0; i < kRandom; ++i) random[i] = static_cast<unsigned char>(bits >> (8 * (i % 8)));
     }
     static constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string result;
@@ -226,9 +223,7 @@ public:
     Temporary() = default;
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
-    ~Temporary() {
-        if (!name_.empty()) ::unlinkat(folder_->get(), name_.c_str(), 0);
-    }
+    ~Temporary() { remove(); }
 
     // Made with mode 0666, as open() makes a new output: the umask and the
     // folder's default ACL apply alike.
@@ -270,6 +265,11 @@ public:
         return {};
     }
 
+    void remove() {
+        if (!name_.empty()) ::unlinkat(folder_->get(), name_.c_str(), 0);
+        name_.clear();
+    }
+
 private:
     std::optional<FileDescriptor> folder_;
     std::optional<FileDescriptor> file_;
@@ -278,16 +278,17 @@ private:
 
 // The replacement keeps the old file's permission bits, and its owner and
 // group as far as the system allows: both for the superuser, the group alone
-// for a member of it. (Changing the owner clears set-id bits, so it goes first.)
+// for a member of it. Set-id bits are not copied: writing the file in place
+// would have cleared them too.
 std::expected<void, FileFailure> keep_attributes(int fd, const struct stat& old) {
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-    if (::fchmod(fd, old.st_mode & 07777) != 0) return os_failure(errno);
+    if (::fchmod(fd, old.st_mode & 0777) != 0) return os_failure(errno);
     return {};
 }
 
-// Where a file cannot be made beside the output for want of space, quota,
-// descriptors or memory, or of a working disk, writing in place would fail as
-// well, and only after destroying what the file held.
+// Where a file cannot be made, or renamed, beside the output for want of
+// space, quota, descriptors or memory, or of a working disk, writing in place
+// would fail as well, and only after destroying what the file held.
 bool exhausted(int code) {
     return code == ENOSPC || code == EDQUOT || code == EMFILE || code == ENFILE || code == ENOMEM || code == EIO;
 }
@@ -372,7 +373,12 @@ std::expected<void, FileFailure> write_file(std::string_view path, std::string_v
     if (auto closed = temporary.close(); !closed) return closed;
     // The last moment at which a signal that came during the call can stop it.
     if (on_interrupt.resume && !on_interrupt.resume(on_interrupt.context)) return stopped();
-    return temporary.take_place_of(*destination);
+    auto placed = temporary.take_place_of(*destination);
+    if (placed || exhausted(placed.error().os_error)) return placed;
+    // A file that may be written but not renamed over (another user's in a
+    // sticky folder such as /tmp, a file mounted on its own): in place.
+    temporary.remove();
+    return write_in_place(*system, data, on_interrupt);
 }
 
 }  // namespace korvo

@@ -56,8 +56,9 @@ std::expected<std::string, FileFailure> read_utf8_file(std::string_view path,
 // allows). A symbolic link stays and its target is replaced (or created, for
 // a dangling link). Written in place, opened with truncation, as open() would,
 // with what was written before a failure staying: an output that is not a
-// regular file (a FIFO, a device, /dev/stdout), and a file in a folder where
-// no new file can be made.
+// regular file (a FIFO, a device, /dev/stdout), and a file beside which no
+// new file can be made, or which cannot be renamed over (another user's, in a
+// sticky folder).
 std::expected<void, FileFailure> write_file(std::string_view path, std::string_view data,
                                             const InterruptHandler& on_interrupt = {});
 

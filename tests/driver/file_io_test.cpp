@@ -525,5 +525,23 @@ TEST_F(OutputFiles, PermissionsDecideAsForWritingInPlace) {
               (std::vector<std::string>{"locked", "locked/out.pdf", "open", "open/read-only.pdf"}));
 }
 
+TEST_F(OutputFiles, AFileThatCannotBeRenamedOverIsWrittenInPlace) {
+    // Another user's file that the caller may write, in a sticky folder
+    // where the caller may make files but not rename over others' files.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a file of another user";
+    const std::string sticky = path("sticky");
+    ASSERT_TRUE(std::filesystem::create_directory(sticky));
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0711), 0);
+    const std::string theirs = sticky + "/theirs.pdf";
+    write(theirs, "old output");
+    ASSERT_EQ(::chmod(theirs.c_str(), 0666), 0);
+    const ino_t inode = inode_of(theirs);
+    EXPECT_EQ(in_child([&] { return outcome(write_file(theirs, "new output")); }, true), "written");
+    EXPECT_EQ(read(theirs), "new output");
+    EXPECT_EQ(inode_of(theirs), inode);
+    EXPECT_EQ(names_under(sticky), std::vector<std::string>{"theirs.pdf"});
+}
+
 }  // namespace
 }  // namespace korvo
