@@ -20,6 +20,10 @@ std::string failure_message(std::string_view what, std::string_view path, std::s
     return message;
 }
 
+std::string os_error_path(const FileFailure& failure, std::string_view path) {
+    return failure.os_error != 0 ? std::string(path) : std::string();
+}
+
 }  // namespace
 
 OutputFormat output_format_for_path(std::string_view path) {
@@ -55,9 +59,10 @@ std::expected<void, FileConversionError> convert_file(std::string_view input_pat
                                                       const InterruptHandler& on_interrupt) {
     auto input = read_utf8_file(input_path, on_interrupt);
     if (!input) {
-        if (input.error().stopped) return std::unexpected(FileConversionError{file_error::Stopped{}});
-        return std::unexpected(FileConversionError{
-            file_error::Read{failure_message("read", input_path, input.error().text)}});
+        const FileFailure& failure = input.error();
+        if (failure.stopped) return std::unexpected(FileConversionError{file_error::Stopped{}});
+        return std::unexpected(FileConversionError{file_error::Read{
+            failure_message("read", input_path, failure.text), failure.os_error, os_error_path(failure, input_path)}});
     }
     auto output = convert_string(output_format_for_path(output_path), *input);
     if (!output) {
@@ -65,9 +70,10 @@ std::expected<void, FileConversionError> convert_file(std::string_view input_pat
     }
     auto written = write_file(output_path, *output, on_interrupt);
     if (!written) {
-        if (written.error().stopped) return std::unexpected(FileConversionError{file_error::Stopped{}});
-        return std::unexpected(FileConversionError{
-            file_error::Write{failure_message("write", output_path, written.error().text)}});
+        const FileFailure& failure = written.error();
+        if (failure.stopped) return std::unexpected(FileConversionError{file_error::Stopped{}});
+        return std::unexpected(FileConversionError{file_error::Write{
+            failure_message("write", output_path, failure.text), failure.os_error, os_error_path(failure, output_path)}});
     }
     return {};
 }
@@ -85,13 +91,13 @@ PendingException to_runtime_error(ConversionError error) {
 std::optional<PendingException> to_pending_exception(FileConversionError error) {
     struct Visitor {
         std::optional<PendingException> operator()(file_error::Read& e) const {
-            return PendingException{PendingException::Kind::OSError, std::move(e.message)};
+            return PendingException{PendingException::Kind::OSError, std::move(e.message), e.os_error, std::move(e.path)};
         }
         std::optional<PendingException> operator()(file_error::Convert& e) const {
             return to_runtime_error(std::move(e.error));
         }
         std::optional<PendingException> operator()(file_error::Write& e) const {
-            return PendingException{PendingException::Kind::OSError, std::move(e.message)};
+            return PendingException{PendingException::Kind::OSError, std::move(e.message), e.os_error, std::move(e.path)};
         }
         std::optional<PendingException> operator()(file_error::Stopped&) const { return std::nullopt; }
     };

@@ -30,11 +30,20 @@ Result<std::string> convert_string(OutputFormat format, std::string_view fo_xml)
 void prepare_output_buffer(void* data, std::size_t bytes);
 
 namespace file_error {
-// The whole message, "Failed to read {}: {}".
-struct Read { std::string message; };
+// The whole message, "Failed to read {}: {}"; for an error that the system
+// reported, its number and the path as passed (else 0 and empty).
+struct Read {
+    std::string message;
+    int os_error = 0;
+    std::string path = {};
+};
 struct Convert { ConversionError error; };
-// The whole message, "Failed to write {}: {}".
-struct Write { std::string message; };
+// The whole message, "Failed to write {}: {}", and as for Read.
+struct Write {
+    std::string message;
+    int os_error = 0;
+    std::string path = {};
+};
 // The interrupt handler stopped a blocking open, read or write; the host
 // holds its own error.
 struct Stopped {};
@@ -45,10 +54,12 @@ struct FileConversionError {
 };
 
 // Reads `input_path` whole (UTF-8, at most kMaxInputFileBytes), converts it to
-// the format that `output_path` names and writes the output. Nothing is opened
-// for writing before the whole output exists, so a failed or stopped read or a
-// failed conversion leaves the output file untouched. `on_interrupt` decides
-// whether an open, read or write that a signal interrupted goes on.
+// the format that `output_path` names and writes the output with write_file:
+// nothing is opened for writing before the whole output exists, and a regular
+// output file is replaced whole or not at all, so any failure or stop leaves
+// it as it was. `on_interrupt` decides whether an open, read or write that a
+// signal interrupted goes on, and has the last word before the output is
+// replaced.
 std::expected<void, FileConversionError> convert_file(std::string_view input_path,
                                                       std::string_view output_path,
                                                       const InterruptHandler& on_interrupt = {});
@@ -63,11 +74,15 @@ struct ValidationOutcome {
 // Reads the document only; never fails.
 ValidationOutcome validate(std::string_view fo_xml);
 
-// An exception for the host to raise: its kind and its only argument.
+// An exception for the host to raise: its kind and its only argument. An
+// OSError that the system reported also carries the error number and the path
+// the message names (else 0 and empty), for the host's own kinds of OSError.
 struct PendingException {
     enum class Kind { RuntimeError, OSError };
     Kind kind;
     std::string message;
+    int os_error = 0;
+    std::string filename = {};
     friend bool operator==(const PendingException&, const PendingException&) = default;
 };
 

@@ -17,20 +17,27 @@ inline constexpr std::size_t kMaxInputFileBytes = 2147483647;
 // no `resume` it tries again. A host that runs signal handlers of its own (an
 // interpreter, whose handlers raise KeyboardInterrupt) runs the pending ones
 // in `resume`: true tries again, false stops the call, the host then holding
-// the handler's failure as its own error.
+// the handler's failure as its own error. `resume` also runs once just before
+// a finished output replaces the old one, so that a signal that came during
+// the call can still stop it there.
 struct InterruptHandler {
     bool (*resume)(void* context) = nullptr;
     void* context = nullptr;
 };
 
 // A failed file operation: the I/O error text, or a stop that the interrupt
-// handler asked for (then without text).
+// handler asked for (then without text). `os_error` is the error number where
+// the system reported the failure, else 0.
 struct FileFailure {
     std::string text;
     bool stopped = false;
+    int os_error = 0;
 };
 
-// The system's description of an error number and " (os error N)".
+// The system's description of an error number, "Unknown error N" for one it
+// does not know.
+std::string os_error_description(int code);
+// The description and " (os error N)".
 std::string os_error_text(int code);
 
 // The file's bytes, checked as UTF-8; or the failure. An input longer than
@@ -40,8 +47,18 @@ std::expected<std::string, FileFailure> read_utf8_file(std::string_view path,
                                                        const InterruptHandler& on_interrupt = {},
                                                        std::size_t max_bytes = kMaxInputFileBytes);
 
-// Creates (mode 0666, the umask applies) or truncates the file and writes
-// `data` whole; or the failure. What was written before a failure stays.
+// Writes `data` as the file's whole content; or the failure. A regular file,
+// or a path where none exists yet, is replaced whole or not at all: `data`
+// goes to a new file in the same folder, which takes the path's place once it
+// is complete. A failure or a stop leaves an existing file as it was and no
+// file where none was. A new file gets mode 0666 less the umask; a replaced
+// one keeps its permission bits (and its owner and group where the system
+// allows). A symbolic link stays and its target is replaced (or created, for
+// a dangling link). Written in place, opened with truncation, as open() would,
+// with what was written before a failure staying: an output that is not a
+// regular file (a FIFO, a device, /dev/stdout), and a file beside which no
+// new file can be made, or which cannot be renamed over (another user's, in a
+// sticky folder).
 std::expected<void, FileFailure> write_file(std::string_view path, std::string_view data,
                                             const InterruptHandler& on_interrupt = {});
 

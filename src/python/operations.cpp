@@ -16,37 +16,27 @@ PyObject* new_str(std::string_view text) {
 
 // Runs the interpreter's pending signal handlers when a signal interrupted a
 // blocking open, read or write of convert_file (a FIFO without a writer waits
-// for ever), as the interpreter's own I/O does; a handler that raised, as on
-// Ctrl-C, stops the call with its exception.
-class SignalHandlers {
-public:
-    InterruptHandler handler() { return {run, this}; }
-
-private:
-    static bool run(void* self) { return static_cast<SignalHandlers*>(self)->run(); }
-
-    bool run() {
-        if (PyErr_CheckSignals() != 0) return false;
+// for ever), as the interpreter's own I/O does, and once more just before the
+// new output replaces the old one, for a signal that came while the call
+// converted; a handler that raised, as on Ctrl-C, stops the call with its
+// exception, and the old output stays.
+bool run_signal_handlers(void*) {
+    if (PyErr_CheckSignals() != 0) return false;
 #ifdef PYPY_VERSION
-        // PyPy's PyErr_CheckSignals runs handlers only the first time within
-        // one call from Python; later signals wait for its bytecode loop,
-        // which running an empty piece of code enters.
-        if (!nothing_) {
-            nothing_ = Ref(Py_CompileString("pass", "<signals>", Py_file_input));
-            globals_ = Ref(PyDict_New());
-            if (!nothing_ || !globals_) return false;
-        }
-        return static_cast<bool>(Ref(PyEval_EvalCode(nothing_.get(), globals_.get(), globals_.get())));
+    // PyPy's PyErr_CheckSignals runs handlers only the first time within one
+    // call from Python; later signals wait for its bytecode loop, which
+    // running an empty piece of code enters. It runs on every file
+    // conversion, so it is compiled once; never released, as it would
+    // outlive the interpreter at exit.
+    static PyObject* nothing = nullptr;
+    static PyObject* globals = nullptr;
+    if (!nothing && !(nothing = Py_CompileString("pass", "<signals>", Py_file_input))) return false;
+    if (!globals && !(globals = PyDict_New())) return false;
+    return static_cast<bool>(Ref(PyEval_EvalCode(nothing, globals, globals)));
 #else
-        return true;
+    return true;
 #endif
-    }
-
-#ifdef PYPY_VERSION
-    Ref nothing_;
-    Ref globals_;
-#endif
-};
+}
 
 // Error texts are shown, not processed: a stray byte must not turn a verdict
 // into a decoding error.
@@ -77,8 +67,7 @@ PyObject* call_convert_file(const Signature& signature, PyObject* args, PyObject
     if (!input_path) return nullptr;
     auto output_path = utf8_argument(bound[1], signature.parameters[1]);
     if (!output_path) return nullptr;
-    SignalHandlers signal_handlers;
-    auto converted = convert_file(*input_path, *output_path, signal_handlers.handler());
+    auto converted = convert_file(*input_path, *output_path, InterruptHandler{run_signal_handlers, nullptr});
     if (!converted) {
         // A stopped call leaves the signal handler's exception as it is.
         if (auto pending = to_pending_exception(std::move(converted.error()))) raise_pending(*pending);

@@ -43,6 +43,9 @@ void raise_message(PyObject* type, std::string_view message);
 // Raises a TypeError; lone surrogates from the caller's own strs (keyword
 // names, type names) survive the round trip through UTF-8.
 void raise_type_error(std::string_view message);
+// RuntimeError, or OSError with the message as its string form: for an error
+// that the system reported, of the subclass that Python's own open() raises
+// for it, with errno, strerror and filename set.
 void raise_pending(const PendingException& exception);
 
 // A str's text as UTF-8, lone surrogates written as their three bytes.

@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <type_traits>
 #include <unistd.h>
 
 #include "driver/driver.hpp"
@@ -79,9 +80,9 @@ class FileConversion : public test::TempFolderTest {
 protected:
     static bool exists(const std::string& file) { return std::filesystem::exists(file); }
 
-    // The message of a Read or Write failure; fails the test for anything else.
+    // A Read or Write failure; fails the test for anything else.
     template <class Variant>
-    static std::string message_of(const std::expected<void, FileConversionError>& result) {
+    static Variant failure_of(const std::expected<void, FileConversionError>& result) {
         if (result) {
             ADD_FAILURE() << "conversion succeeded";
             return {};
@@ -90,7 +91,18 @@ protected:
             ADD_FAILURE() << "another failure variant";
             return {};
         }
-        return std::get<Variant>(result.error().value).message;
+        return std::get<Variant>(result.error().value);
+    }
+    // Its message, error number and path: the path as passed where the
+    // system reported the error.
+    template <class Variant>
+    static void expect_failure(const std::expected<void, FileConversionError>& result, const std::string& path,
+                               const std::string& cause, int os_error) {
+        const Variant failure = failure_of<Variant>(result);
+        const std::string what = std::is_same_v<Variant, file_error::Read> ? "read " : "write ";
+        EXPECT_EQ(failure.message, "Failed to " + what + path + ": " + cause);
+        EXPECT_EQ(failure.os_error, os_error) << cause;
+        EXPECT_EQ(failure.path, os_error != 0 ? path : "") << cause;
     }
 };
 
@@ -119,7 +131,7 @@ TEST_F(FileConversion, WritesTheSequenceThatTheExtensionSelects) {
     EXPECT_EQ(read(input), kDocument);
 }
 
-TEST_F(FileConversion, TruncatesAnExistingOutput) {
+TEST_F(FileConversion, ReplacesAnExistingOutput) {
     const std::string input = path("in.fo");
     const std::string output = path("out.pdf");
     write(input, kDocument);
@@ -186,9 +198,8 @@ TEST_F(FileConversion, ReadsInputsWithoutAReportedSize) {
 TEST_F(FileConversion, MissingInput) {
     const std::string input = path("missing.fo");
     const std::string output = path("out.pdf");
-    auto result = convert_file(input, output);
-    EXPECT_EQ(message_of<file_error::Read>(result),
-              "Failed to read " + input + ": No such file or directory (os error 2)");
+    expect_failure<file_error::Read>(convert_file(input, output), input, "No such file or directory (os error 2)",
+                                     ENOENT);
     EXPECT_FALSE(exists(output));
 }
 
@@ -204,21 +215,21 @@ TEST_F(FileConversion, ReadFailuresLeaveTheOutputUntouched) {
     struct Case {
         std::string input;
         std::string cause;
+        int os_error;
     };
     const Case cases[] = {
-        {latin1, "stream did not contain valid UTF-8"},
-        {surrogate, "stream did not contain valid UTF-8"},
-        {truncated, "stream did not contain valid UTF-8"},
-        {folder, "Is a directory (os error 21)"},
-        {path("in\0.fo"s), "file name contained an unexpected NUL byte"},
-        {path("missing/in.fo"), "No such file or directory (os error 2)"},
+        {latin1, "stream did not contain valid UTF-8", 0},
+        {surrogate, "stream did not contain valid UTF-8", 0},
+        {truncated, "stream did not contain valid UTF-8", 0},
+        {folder, "Is a directory (os error 21)", EISDIR},
+        {path("in\0.fo"s), "file name contained an unexpected NUL byte", 0},
+        {path("missing/in.fo"), "No such file or directory (os error 2)", ENOENT},
     };
     const std::string output = path("out.pdf");
     write(output, "old output");
     for (const Case& c : cases) {
-        auto result = convert_file(c.input, output);
         // The path appears exactly as passed, NUL included.
-        EXPECT_EQ(message_of<file_error::Read>(result), "Failed to read " + c.input + ": " + c.cause);
+        expect_failure<file_error::Read>(convert_file(c.input, output), c.input, c.cause, c.os_error);
         EXPECT_EQ(read(output), "old output");
     }
 }
@@ -246,20 +257,22 @@ TEST_F(FileConversion, WriteFailures) {
     write(input, kDocument);
     const std::string folder = path("folder.pdf");
     std::filesystem::create_directory(folder);
+    write(path("file"), "a file");
     struct Case {
         std::string output;
         std::string cause;
+        int os_error;
     };
     const Case cases[] = {
-        {folder, "Is a directory (os error 21)"},
-        {path("missing/out.pdf"), "No such file or directory (os error 2)"},
-        {path("out\0.pdf"s), "file name contained an unexpected NUL byte"},
+        {folder, "Is a directory (os error 21)", EISDIR},
+        {path("missing/out.pdf"), "No such file or directory (os error 2)", ENOENT},
+        {path("file/out.pdf"), "Not a directory (os error 20)", ENOTDIR},
+        {path("out\0.pdf"s), "file name contained an unexpected NUL byte", 0},
         // Opens, then every write fails.
-        {"/dev/full", "No space left on device (os error 28)"},
+        {"/dev/full", "No space left on device (os error 28)", ENOSPC},
     };
     for (const Case& c : cases) {
-        auto result = convert_file(input, c.output);
-        EXPECT_EQ(message_of<file_error::Write>(result), "Failed to write " + c.output + ": " + c.cause);
+        expect_failure<file_error::Write>(convert_file(input, c.output), c.output, c.cause, c.os_error);
     }
     EXPECT_FALSE(exists(path("out")));  // nothing made of the path before its NUL
     EXPECT_EQ(read(input), kDocument);
@@ -296,6 +309,11 @@ TEST(PendingExceptions, KindAndMessage) {
               (PendingException{Kind::OSError, "Failed to read a: b"}));
     EXPECT_EQ(to_pending_exception({file_error::Write{"Failed to write a: b"}}),
               (PendingException{Kind::OSError, "Failed to write a: b"}));
+    // An error that the system reported keeps its number and path.
+    EXPECT_EQ(to_pending_exception({file_error::Read{"Failed to read a: c", ENOENT, "a"}}),
+              (PendingException{Kind::OSError, "Failed to read a: c", ENOENT, "a"}));
+    EXPECT_EQ(to_pending_exception({file_error::Write{"Failed to write a: c", EACCES, "a"}}),
+              (PendingException{Kind::OSError, "Failed to write a: c", EACCES, "a"}));
     EXPECT_EQ(to_pending_exception({file_error::Convert{ConversionError::other("Unknown image format")}}),
               (PendingException{Kind::RuntimeError, "Unknown image format"}));
     // The host raises its own signal handler's error.

@@ -1,12 +1,18 @@
 """Runs one convert_file call in a process of its own, for the calls that a
 signal has to stop or that must end within bounded time and memory.
 
-Arguments: input path, output path, and how the call is stopped: "alarm" (a
-SIGALRM handler that raises Alarm on its third call), "interrupt" (SIGINT from
-the parent raises KeyboardInterrupt) or "none". Prints "ready" just before the
-call, then one JSON line: the exception's type name and text (null and "" on
-success), the seconds the call took and the process's peak memory in KiB."""
+Arguments: input path, output path, how the call is stopped, and optionally
+the largest file the process may write, in bytes (RLIMIT_FSIZE: Python ignores
+SIGXFSZ, so a write past it fails with EFBIG). The ways to stop the call:
+"alarm" (a SIGALRM handler that raises Alarm on its third call), "timeout" (one
+SIGALRM soon after the call begins, while it converts, whose handler raises
+Alarm at once), "interrupt" (SIGINT from the parent raises KeyboardInterrupt)
+or "none". Prints "ready" just before the call, then one JSON line: the
+exception's type name, text, errno and filename (null, "", null and null on
+success), whether a "timeout" handler ran while the call was under way, the
+seconds the call took and the process's peak memory in KiB."""
 import json
+import resource
 import signal
 import sys
 import time
@@ -19,6 +25,8 @@ class Alarm(Exception):
 
 
 alarms = 0
+calling = False
+timeout_in_call = None
 
 
 def on_alarm(signum, frame):
@@ -28,6 +36,12 @@ def on_alarm(signum, frame):
     if alarms == 3:
         signal.setitimer(signal.ITIMER_REAL, 0)
         raise Alarm("alarm %d" % alarms)
+
+
+def on_timeout(signum, frame):
+    global timeout_in_call
+    timeout_in_call = calling
+    raise Alarm("timeout")
 
 
 def peak_kib():
@@ -40,24 +54,36 @@ def peak_kib():
 
 
 def main():
+    global calling
     source, target, stop = sys.argv[1:4]
     converter = korvo.KorvoConverter()
     if stop == "alarm":
         signal.signal(signal.SIGALRM, on_alarm)
         signal.setitimer(signal.ITIMER_REAL, 0.05, 0.05)
+    elif stop == "timeout":
+        signal.signal(signal.SIGALRM, on_timeout)
     elif stop == "interrupt":
         signal.signal(signal.SIGINT, signal.default_int_handler)
+    if len(sys.argv) > 4:
+        hard = resource.getrlimit(resource.RLIMIT_FSIZE)[1]
+        resource.setrlimit(resource.RLIMIT_FSIZE, (int(sys.argv[4]), hard))
     print("ready", flush=True)
     start = time.monotonic()
+    error = None
     try:
+        if stop == "timeout":
+            signal.setitimer(signal.ITIMER_REAL, 0.02)
+        calling = True
         converter.convert_file(source, target)
-        kind, message = None, ""
+        calling = False
     except BaseException as e:
-        kind, message = type(e).__name__, str(e)
+        error = e
     seconds = time.monotonic() - start
     signal.setitimer(signal.ITIMER_REAL, 0)
-    print(json.dumps({"type": kind, "message": message, "seconds": seconds,
-                      "peak_kib": peak_kib()}), flush=True)
+    print(json.dumps({"type": type(error).__name__ if error else None, "message": str(error or ""),
+                      "errno": getattr(error, "errno", None), "filename": getattr(error, "filename", None),
+                      "timeout_in_call": timeout_in_call, "seconds": seconds, "peak_kib": peak_kib()}),
+          flush=True)
 
 
 main()
