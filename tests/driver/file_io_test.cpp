@@ -289,7 +289,7 @@ std::string in_child(const std::function<std::string()>& body, bool unprivileged
     return out;
 }
 
-class OutputFiles : public test::TempFolder {
+class OutputFiles : public test::TempFolderTest {
 protected:
     static struct stat status_of(const std::string& file) {
         struct stat info {};
@@ -320,7 +320,7 @@ protected:
     // Makes `file` the unprivileged caller's (see in_child).
     void give_to_caller(const std::string& file) {
         if (::geteuid() != 0) return;
-        ASSERT_EQ(::chmod(dir_.c_str(), 0711), 0);
+        ASSERT_EQ(::chmod(dir().c_str(), 0711), 0);
         ASSERT_EQ(::lchown(file.c_str(), kNobody, kNobody), 0);
     }
 };
@@ -339,7 +339,7 @@ TEST_F(OutputFiles, ARegularFileIsReplacedWhole) {
         EXPECT_EQ(mode_of(output), mode);
         // The host's signal handlers have their turn before the rename.
         EXPECT_EQ(handler.calls, 1);
-        EXPECT_EQ(names_under(dir_), std::vector<std::string>{"out.pdf"});
+        EXPECT_EQ(names_under(dir()), std::vector<std::string>{"out.pdf"});
     }
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown(output.c_str(), 12345, 23456), 0);
@@ -358,7 +358,7 @@ TEST_F(OutputFiles, ARegularFileIsReplacedWhole) {
     EXPECT_EQ(outcome(write_file(path(longest), "new output")), "written");
     EXPECT_EQ(read(path(longest)), "new output");
     EXPECT_NE(inode_of(path(longest)), old);
-    EXPECT_EQ(names_under(dir_), (std::vector<std::string>{"out.pdf", longest}));
+    EXPECT_EQ(names_under(dir()), (std::vector<std::string>{"out.pdf", longest}));
 }
 
 TEST_F(OutputFiles, AFailureLeavesAnExistingOutputAsItWasAndMakesNoFile) {
@@ -399,7 +399,7 @@ TEST_F(OutputFiles, AFailureLeavesAnExistingOutputAsItWasAndMakesNoFile) {
             EXPECT_EQ(c.call(file), c.outcome) << file;
         }
         EXPECT_EQ(read(old), "old output");
-        EXPECT_EQ(names_under(dir_), (std::vector<std::string>{"link.pdf", "old.pdf"}));
+        EXPECT_EQ(names_under(dir()), (std::vector<std::string>{"link.pdf", "old.pdf"}));
     }
 }
 
@@ -472,7 +472,7 @@ TEST_F(OutputFiles, OutputsThatAreNotRegularFilesAreWrittenInPlace) {
         EXPECT_EQ(result, "written") << file;
         EXPECT_EQ(received, output) << file;
     }
-    EXPECT_EQ(names_under(dir_), (std::vector<std::string>{"link", "out.fifo"}));
+    EXPECT_EQ(names_under(dir()), (std::vector<std::string>{"link", "out.fifo"}));
 
     // /dev/stdout leads to /proc/self/fd/1, which names the open file on
     // descriptor 1 (here a regular file), not a path to replace.
@@ -521,7 +521,7 @@ TEST_F(OutputFiles, PermissionsDecideAsForWritingInPlace) {
     EXPECT_EQ(read(locked + "/out.pdf"), "new output");
     EXPECT_EQ(inode_of(locked + "/out.pdf"), inode);
     EXPECT_EQ(read(open + "/read-only.pdf"), "old output");
-    EXPECT_EQ(names_under(dir_),
+    EXPECT_EQ(names_under(dir()),
               (std::vector<std::string>{"locked", "locked/out.pdf", "open", "open/read-only.pdf"}));
 }
 
@@ -532,7 +532,7 @@ TEST_F(OutputFiles, AFileThatCannotBeRenamedOverIsWrittenInPlace) {
     const std::string sticky = path("sticky");
     ASSERT_TRUE(std::filesystem::create_directory(sticky));
     ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
-    ASSERT_EQ(::chmod(dir_.c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(dir().c_str(), 0711), 0);
     const std::string theirs = sticky + "/theirs.pdf";
     write(theirs, "old output");
     ASSERT_EQ(::chmod(theirs.c_str(), 0666), 0);
