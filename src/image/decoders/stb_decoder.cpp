@@ -58,7 +58,9 @@ bool png_header_fits(std::span<const std::uint8_t> bytes) {
 // here the rows of an uncompressed bitmap must all be in the file.
 bool bmp_pixels_present(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 30) return false;
-    auto le = [&](std::size_t at, std::size_t n) { return static_cast<std::uint32_t>(load_little_endian(bytes.data() + at, n)); };
+    auto le = [&](std::size_t at, std::size_t n) {
+        return static_cast<std::uint32_t>(load_little_endian(bytes.data() + at, n));
+    };
     const std::uint64_t offset = le(10, 4);
     const std::uint32_t header = le(14, 4);
     std::uint64_t width = 0, height = 0, bits = 0, compression = 0;
