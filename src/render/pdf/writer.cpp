@@ -10,7 +10,7 @@
 #include "render/pdf/metadata.hpp"
 #include "render/pdf/outlines.hpp"
 #include "render/pdf/output.hpp"
-#include "render/pdf/security.hpp"
+#include "render/pdf/encryption_dictionary.hpp"
 #include "render/pdf/shading.hpp"
 #include "render/pdf/syntax.hpp"
 #include "types/number_format.hpp"

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 
 #include "render/pdf/crypto.hpp"
-#include "render/pdf/security.hpp"
+#include "render/pdf/cipher.hpp"
 
 namespace korvo::pdftest {
 namespace {
