@@ -1,4 +1,5 @@
 #pragma once
+// No conversion lays out an external graphic (dispatch passes no parent): only tests and a fuzz target decode.
 // Learns an external graphic's pixel size by decoding the image: the format
 // is recognised from the leading bytes, and an image whose decoded pixels
 // would take more than 512 MiB is refused from its header, before decoding.

@@ -1,4 +1,5 @@
 #pragma once
+// No conversion encrypts: write_pdf uses this for a document with `encryption`, set by tests and a benchmark.
 // The ciphers of the standard security handler: every string and stream of
 // an indirect object is encrypted under that object's own key (RC4) or with
 // its own initialisation vector (AES-256). The key comes ready-made from the

@@ -1,4 +1,5 @@
 #pragma once
+// No conversion encrypts: write_pdf writes this for a document with `encryption`, set by tests and a benchmark.
 // The encryption dictionary of the standard security handler. Its values
 // come ready-made from the model; the ciphers are in cipher.hpp.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+// No conversion reads fonts: embedded_font.* and font_objects.* use this for font files that no conversion passes.
 // A TrueType font face read from bytes in memory. The only file that sees
 // FreeType; everything else asks this class.
 #include <array>
