@@ -1,4 +1,5 @@
 #pragma once
+// No conversion makes image areas: the PDF and SVG writers probe the images of hand-built area trees (tests, fuzz).
 // What the PDF and SVG writers learn about image bytes before embedding
 // them: the format (PNG or JPEG only), the pixel size and the PDF colour
 // space, from the headers alone.

@@ -2,12 +2,10 @@
 
 #include <cstddef>
 
+#include "types/byte_order.hpp"
+
 namespace korvo {
 namespace {
-
-std::uint16_t be16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
 
 // SOF0-SOF3, SOF5-SOF7, SOF9-SOF11, SOF13-SOF15; C4 (DHT), C8 (JPG) and CC
 // (DAC) share the range but are not frame headers.
@@ -29,8 +27,8 @@ ReadResult frame_from_segment(std::uint8_t marker, const std::uint8_t* body,
     JpegFrame f;
     f.marker = marker;
     f.precision = body[0];
-    f.height = be16(body + 1);
-    f.width = be16(body + 3);
+    f.height = load_be16(body + 1);
+    f.width = load_be16(body + 3);
     f.components = body[5];
     if (f.components == 0) return std::unexpected(std::string("frame header has no components"));
     if (body_len != 6 + 3 * static_cast<std::size_t>(f.components)) {
@@ -75,7 +73,7 @@ std::expected<std::optional<JpegFrame>, std::string> read_jpeg_frame(
         if (marker == 0xDA) return std::unexpected(std::string("scan before the frame header"));
 
         if (n - pos < 2) return std::unexpected(std::string("truncated segment length"));
-        const std::size_t length = be16(d + pos);
+        const std::size_t length = load_be16(d + pos);
         if (length < 2) return std::unexpected(std::string("segment length too short"));
         if (length > n - pos) return std::unexpected(std::string("segment runs past the end of the data"));
         if (is_frame_marker(marker)) return frame_from_segment(marker, d + pos + 2, length - 2);

@@ -1,4 +1,5 @@
 #pragma once
+// No conversion makes image areas: image_info.* uses this for the images of hand-built area trees.
 // Our own JPEG header reader: walks the marker segments up to and including
 // the first frame header, checking every length against the data. No scan is
 // decoded.

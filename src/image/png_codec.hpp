@@ -1,4 +1,5 @@
 #pragma once
+// No conversion makes image areas: image_info.* and PDF image objects use this for hand-built area trees.
 // PNG header reading and decoding for the embedding writers (libpng behind
 // one file). Errors are ConversionError::Other with the writers' texts.
 #include <cstddef>

@@ -19,7 +19,27 @@
 #include "types/text.hpp"
 
 namespace korvo {
+namespace {
 
+// The state of one reading.
+struct FoTreeBuilder {
+    // The formatting object that receives the next child and text run.
+    std::optional<NodeId> current;
+    // The instream-foreign-object whose foreign content is pending or being
+    // captured.
+    std::optional<NodeId> capture_node;
+    FoTree tree;
+    // The markup captured so far for capture_node.
+    std::string capture_buffer;
+    // 0 outside captured content, else the number of captured elements open.
+    std::size_t capture_depth = 0;
+    // Where the nodes being read keep their texts and lists: the tree's
+    // storage when null.
+    Arena* storage = nullptr;
+};
+
+// Ends a capture: the captured markup becomes the content of capture_node
+// when that node is an instream-foreign-object, and is dropped otherwise.
 void finish_foreign_object(FoTreeBuilder& builder) {
     if (!builder.capture_node) return;
     const NodeId node = *builder.capture_node;
@@ -32,8 +52,6 @@ void finish_foreign_object(FoTreeBuilder& builder) {
         fields->content = storage.copy(captured);
     }
 }
-
-namespace {
 
 struct QualifiedName {
     std::string_view prefix;

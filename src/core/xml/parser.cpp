@@ -21,10 +21,38 @@ Parser::Parser(std::string_view document) : doc_(document) {
     if (doc_.starts_with(kBom)) pos_ = kBom.size();
 }
 
-std::expected<Event, ParseError> Parser::fail(std::string message, std::size_t offset) {
+std::unexpected<ParseError> Parser::fail(std::string message, std::size_t offset) {
     failed_ = true;
     error_ = ParseError{std::move(message), offset};
     return std::unexpected(error_);
+}
+
+std::expected<std::string_view, ParseError> Parser::name_after(std::string_view lead, std::string_view what) {
+    const std::size_t begin = pos_ + lead.size();
+    const std::size_t end = scan_name(doc_, begin);
+    if (end == begin) {
+        std::string message = "expected ";
+        message.append(what).append(" after '").append(lead).append("', found ");
+        return fail(message + describe_found(doc_, begin), begin);
+    }
+    return doc_.substr(begin, end - begin);
+}
+
+std::expected<Event, ParseError> Parser::section(EventKind kind, std::size_t content_begin, std::string_view close,
+                                                 std::string_view what) {
+    const std::size_t at = find_from(doc_, close, content_begin);
+    if (at == std::string_view::npos) {
+        std::string message = "expected '";
+        message.append(close).append("' to close ").append(what).append(", found the end of the input");
+        return fail(std::move(message), doc_.size());
+    }
+    Event ev;
+    ev.kind = kind;
+    ev.content = doc_.substr(content_begin, at - content_begin);
+    ev.begin = pos_;
+    ev.end = at + close.size();
+    pos_ = ev.end;
+    return ev;
 }
 
 AttributeReader Parser::attributes() { return AttributeReader(attribute_area_, names_); }
@@ -55,10 +83,8 @@ std::expected<Event, ParseError> Parser::next() {
             ev.end = e;
             return ev;
         }
-        if (pos_ + 1 >= size) {
-            return fail("expected an element name after '<', found the end of the input", size);
-        }
-        switch (data[pos_ + 1]) {
+        // A '<' at the very end is a start tag without a name.
+        switch (pos_ + 1 < size ? data[pos_ + 1] : '\0') {
             case '/': return end_tag();
             case '?': return processing_instruction();
             case '!': return bang();
@@ -70,13 +96,11 @@ std::expected<Event, ParseError> Parser::next() {
 
 std::expected<Event, ParseError> Parser::start_tag() {
     const std::size_t begin = pos_;
+    const auto scanned = name_after("<", "an element name");
+    if (!scanned) return std::unexpected(scanned.error());
+    const std::string_view name = *scanned;
     const std::size_t name_begin = begin + 1;
-    const std::size_t name_end = scan_name(doc_, name_begin);
-    if (name_end == name_begin) {
-        return fail("expected an element name after '<', found " + describe_found(doc_, name_begin),
-                    name_begin);
-    }
-    const std::string_view name = doc_.substr(name_begin, name_end - name_begin);
+    const std::size_t name_end = name_begin + name.size();
     const char* data = doc_.data();
     const std::size_t size = doc_.size();
     if (name_end < size && !is_xml_space(data[name_end]) && data[name_end] != '/' &&
@@ -137,14 +161,10 @@ std::expected<Event, ParseError> Parser::start_tag() {
 
 std::expected<Event, ParseError> Parser::end_tag() {
     const std::size_t begin = pos_;
-    const std::size_t name_begin = begin + 2;
-    const std::size_t name_end = scan_name(doc_, name_begin);
-    if (name_end == name_begin) {
-        return fail("expected an element name after '</', found " + describe_found(doc_, name_begin),
-                    name_begin);
-    }
-    const std::string_view name = doc_.substr(name_begin, name_end - name_begin);
-    std::size_t p = name_end;
+    const auto scanned = name_after("</", "an element name");
+    if (!scanned) return std::unexpected(scanned.error());
+    const std::string_view name = *scanned;
+    std::size_t p = begin + 2 + name.size();
     while (p < doc_.size() && is_xml_space(doc_[p])) ++p;
     if (p >= doc_.size() || doc_[p] != '>') {
         return fail("expected '>' to close the end tag " + quote_name(name) + ", found " +
@@ -174,33 +194,8 @@ std::expected<Event, ParseError> Parser::end_tag() {
 std::expected<Event, ParseError> Parser::bang() {
     const std::size_t begin = pos_;
     const std::string_view rest = doc_.substr(begin);
-    if (rest.starts_with("<!--")) {
-        const std::size_t close = find_from(doc_, "-->", begin + 4);
-        if (close == std::string_view::npos) {
-            return fail("expected '-->' to close the comment, found the end of the input", doc_.size());
-        }
-        Event ev;
-        ev.kind = EventKind::Comment;
-        ev.content = doc_.substr(begin + 4, close - begin - 4);
-        ev.begin = begin;
-        ev.end = close + 3;
-        pos_ = ev.end;
-        return ev;
-    }
-    if (rest.starts_with("<![CDATA[")) {
-        const std::size_t close = find_from(doc_, "]]>", begin + 9);
-        if (close == std::string_view::npos) {
-            return fail("expected ']]>' to close the CDATA section, found the end of the input",
-                        doc_.size());
-        }
-        Event ev;
-        ev.kind = EventKind::CData;
-        ev.content = doc_.substr(begin + 9, close - begin - 9);
-        ev.begin = begin;
-        ev.end = close + 3;
-        pos_ = ev.end;
-        return ev;
-    }
+    if (rest.starts_with("<!--")) return section(EventKind::Comment, begin + 4, "-->", "the comment");
+    if (rest.starts_with("<![CDATA[")) return section(EventKind::CData, begin + 9, "]]>", "the CDATA section");
     if (begin + 2 < doc_.size() && ((doc_[begin + 2] >= 'A' && doc_[begin + 2] <= 'Z') ||
                                     (doc_[begin + 2] >= 'a' && doc_[begin + 2] <= 'z'))) {
         return declaration();
@@ -215,10 +210,9 @@ std::expected<Event, ParseError> Parser::bang() {
 // may hold '>' and ']'.
 std::expected<Event, ParseError> Parser::declaration() {
     const std::size_t begin = pos_;
-    const std::size_t name_begin = begin + 2;
-    std::size_t p = name_begin;
-    while (p < doc_.size() && is_name_char(doc_[p])) ++p;
-    const std::string_view name = doc_.substr(name_begin, p - name_begin);
+    // bang() has seen a letter after "<!": the name is not empty.
+    const std::string_view name = *name_after("<!", "a declaration name");
+    std::size_t p = begin + 2 + name.size();
     const std::size_t content_begin = p;
     const std::size_t size = doc_.size();
     std::size_t brackets = 0;
@@ -265,34 +259,19 @@ std::expected<Event, ParseError> Parser::declaration() {
 }
 
 std::expected<Event, ParseError> Parser::processing_instruction() {
-    const std::size_t begin = pos_;
-    const std::size_t name_begin = begin + 2;
-    const std::size_t name_end = scan_name(doc_, name_begin);
-    if (name_end == name_begin) {
-        return fail("expected a processing-instruction target after '<?', found " +
-                        describe_found(doc_, name_begin),
-                    name_begin);
-    }
-    const std::string_view name = doc_.substr(name_begin, name_end - name_begin);
+    const auto scanned = name_after("<?", "a processing-instruction target");
+    if (!scanned) return std::unexpected(scanned.error());
+    const std::string_view name = *scanned;
+    const std::size_t name_end = pos_ + 2 + name.size();
     if (name_end < doc_.size() && !is_xml_space(doc_[name_end]) &&
         !doc_.substr(name_end).starts_with("?>")) {
         return fail("expected white space or '?>' after the processing-instruction target " +
                         quote_name(name) + ", found " + describe_found(doc_, name_end),
                     name_end);
     }
-    const std::size_t close = find_from(doc_, "?>", name_end);
-    if (close == std::string_view::npos) {
-        return fail("expected '?>' to close the processing instruction " + quote_name(name) +
-                        ", found the end of the input",
-                    doc_.size());
-    }
-    Event ev;
-    ev.kind = name == "xml" ? EventKind::XmlDeclaration : EventKind::ProcessingInstruction;
-    ev.name = name;
-    ev.content = doc_.substr(name_end, close - name_end);
-    ev.begin = begin;
-    ev.end = close + 2;
-    pos_ = ev.end;
+    auto ev = section(name == "xml" ? EventKind::XmlDeclaration : EventKind::ProcessingInstruction, name_end, "?>",
+                      "the processing instruction " + quote_name(name));
+    if (ev) ev->name = name;
     return ev;
 }
 

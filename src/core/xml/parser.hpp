@@ -73,7 +73,15 @@ public:
     std::size_t depth() const { return open_.size(); }
 
 private:
-    std::expected<Event, ParseError> fail(std::string message, std::size_t offset);
+    // Records the error that every later call gives.
+    std::unexpected<ParseError> fail(std::string message, std::size_t offset);
+    // The name right after `lead` ("<", "</", "<?", "<!") at the current
+    // position; a failure says that `what` was expected there.
+    std::expected<std::string_view, ParseError> name_after(std::string_view lead, std::string_view what);
+    // A section of `kind` whose content runs from `content_begin` to the
+    // first `close`; a failure says that `close` was expected to close `what`.
+    std::expected<Event, ParseError> section(EventKind kind, std::size_t content_begin, std::string_view close,
+                                             std::string_view what);
     std::expected<Event, ParseError> start_tag();
     std::expected<Event, ParseError> end_tag();
     std::expected<Event, ParseError> bang();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "types/byte_order.hpp"
+
 namespace korvo::decoders {
 
 class ByteReader {
@@ -26,30 +28,19 @@ public:
         v = bytes_[pos_++];
         return true;
     }
-    bool le16(std::uint16_t& v) {
-        if (!has(2)) return false;
-        v = static_cast<std::uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
-        pos_ += 2;
-        return true;
-    }
-    bool le32(std::uint32_t& v) {
-        if (!has(4)) return false;
-        v = static_cast<std::uint32_t>(bytes_[pos_]) | (static_cast<std::uint32_t>(bytes_[pos_ + 1]) << 8) |
-            (static_cast<std::uint32_t>(bytes_[pos_ + 2]) << 16) |
-            (static_cast<std::uint32_t>(bytes_[pos_ + 3]) << 24);
-        pos_ += 4;
-        return true;
-    }
-    bool be32(std::uint32_t& v) {
-        if (!has(4)) return false;
-        v = (static_cast<std::uint32_t>(bytes_[pos_]) << 24) |
-            (static_cast<std::uint32_t>(bytes_[pos_ + 1]) << 16) |
-            (static_cast<std::uint32_t>(bytes_[pos_ + 2]) << 8) | static_cast<std::uint32_t>(bytes_[pos_ + 3]);
-        pos_ += 4;
+    bool le16(std::uint16_t& v) { return take(v, load_le16<std::uint8_t>); }
+    bool le32(std::uint32_t& v) { return take(v, load_le32<std::uint8_t>); }
+    bool be32(std::uint32_t& v) { return take(v, load_be32<std::uint8_t>); }
+
+private:
+    template <class T>
+    bool take(T& v, T (*load)(const std::uint8_t*)) {
+        if (!has(sizeof(T))) return false;
+        v = load(bytes_.data() + pos_);
+        pos_ += sizeof(T);
         return true;
     }
 
-private:
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_;
 };

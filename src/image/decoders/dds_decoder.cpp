@@ -4,6 +4,7 @@
 
 #include "image/decoders/byte_reader.hpp"
 #include "image/decoders/format_decoders.hpp"
+#include "types/byte_order.hpp"
 
 namespace korvo::decoders {
 namespace {
@@ -15,10 +16,8 @@ constexpr std::uint32_t kFourCc = 0x4;
 constexpr std::uint32_t kRgb = 0x40;
 constexpr std::uint32_t kLuminance = 0x20000;
 
-constexpr std::uint32_t fourcc(char a, char b, char c, char d) {
-    return static_cast<std::uint32_t>(a) | (static_cast<std::uint32_t>(b) << 8) |
-           (static_cast<std::uint32_t>(c) << 16) | (static_cast<std::uint32_t>(d) << 24);
-}
+// A four-character code as the little-endian header field holds it.
+constexpr std::uint32_t fourcc(const char (&code)[5]) { return load_le32(code); }
 
 enum class Layout { Masks, Dxt1, Dxt3, Dxt5 };
 
@@ -51,8 +50,8 @@ void rgb565(std::uint16_t c, std::uint8_t out[4]) {
 // Decodes one 4x4 block into `block` (16 RGBA pixels).
 void decode_block(Layout layout, const std::uint8_t* p, std::uint8_t block[64]) {
     const std::uint8_t* colour = layout == Layout::Dxt1 ? p : p + 8;
-    const std::uint16_t c0 = static_cast<std::uint16_t>(colour[0] | (colour[1] << 8));
-    const std::uint16_t c1 = static_cast<std::uint16_t>(colour[2] | (colour[3] << 8));
+    const std::uint16_t c0 = load_le16(colour);
+    const std::uint16_t c1 = load_le16(colour + 2);
     std::uint8_t palette[4][4];
     rgb565(c0, palette[0]);
     rgb565(c1, palette[1]);
@@ -70,9 +69,7 @@ void decode_block(Layout layout, const std::uint8_t* p, std::uint8_t block[64]) 
     }
     palette[2][3] = 255;
     palette[3][3] = four ? 255 : 0;
-    const std::uint32_t indices = static_cast<std::uint32_t>(colour[4]) | (static_cast<std::uint32_t>(colour[5]) << 8) |
-                                  (static_cast<std::uint32_t>(colour[6]) << 16) |
-                                  (static_cast<std::uint32_t>(colour[7]) << 24);
+    const std::uint32_t indices = load_le32(colour + 4);
     for (int i = 0; i < 16; ++i) {
         const std::uint8_t* c = palette[(indices >> (2 * i)) & 3];
         for (int k = 0; k < 4; ++k) block[4 * i + k] = c[k];
@@ -90,8 +87,7 @@ void decode_block(Layout layout, const std::uint8_t* p, std::uint8_t block[64]) 
         } else {
             for (int i = 2; i < 6; ++i) alpha[i] = ((6 - i) * a0 + (i - 1) * a1) / 5;
         }
-        std::uint64_t bits = 0;
-        for (int i = 0; i < 6; ++i) bits |= static_cast<std::uint64_t>(p[2 + i]) << (8 * i);
+        const std::uint64_t bits = load_little_endian(p + 2, 6);
         for (int i = 0; i < 16; ++i) block[4 * i + 3] = static_cast<std::uint8_t>(alpha[(bits >> (3 * i)) & 7]);
     }
 }
@@ -131,13 +127,13 @@ Result<RgbaImage> decode_dds_rgba(std::span<const std::uint8_t> bytes) {
 
     PixelFormat f;
     if (pf_flags & kFourCc) {
-        if (pf_fourcc == fourcc('D', 'X', 'T', '1')) {
+        if (pf_fourcc == fourcc("DXT1")) {
             f.layout = Layout::Dxt1;
-        } else if (pf_fourcc == fourcc('D', 'X', 'T', '2') || pf_fourcc == fourcc('D', 'X', 'T', '3')) {
+        } else if (pf_fourcc == fourcc("DXT2") || pf_fourcc == fourcc("DXT3")) {
             f.layout = Layout::Dxt3;
-        } else if (pf_fourcc == fourcc('D', 'X', 'T', '4') || pf_fourcc == fourcc('D', 'X', 'T', '5')) {
+        } else if (pf_fourcc == fourcc("DXT4") || pf_fourcc == fourcc("DXT5")) {
             f.layout = Layout::Dxt5;
-        } else if (pf_fourcc == fourcc('D', 'X', '1', '0')) {
+        } else if (pf_fourcc == fourcc("DX10")) {
             std::uint32_t dxgi = 0, dimension = 0, misc = 0, array_size = 0, misc2 = 0;
             if (!r.le32(dxgi) || !r.le32(dimension) || !r.le32(misc) || !r.le32(array_size) || !r.le32(misc2)) {
                 return bad("truncated DX10 header");
@@ -182,8 +178,7 @@ Result<RgbaImage> decode_dds_rgba(std::span<const std::uint8_t> bytes) {
         for (std::size_t y = 0; y < height; ++y) {
             const std::uint8_t* row = bytes.data() + data_start + y * pitch;
             for (std::size_t x = 0; x < width; ++x) {
-                std::uint32_t v = 0;
-                for (std::size_t k = 0; k < bpp; ++k) v |= static_cast<std::uint32_t>(row[x * bpp + k]) << (8 * k);
+                const auto v = static_cast<std::uint32_t>(load_little_endian(row + x * bpp, bpp));
                 std::uint8_t* o = &out.pixels[(y * width + x) * 4];
                 o[0] = channel(v, f.r, 0);
                 o[1] = f.luminance ? o[0] : channel(v, f.g, 0);

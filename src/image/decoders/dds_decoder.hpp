@@ -1,4 +1,5 @@
 #pragma once
+// No conversion lays out an external graphic: decode_image_size, its tests and a fuzz target use this.
 // DirectDraw Surface decoding to 8-bit RGBA: uncompressed pixel formats
 // given by bit masks (RGB, luminance, alpha) and the DXT1, DXT3 and DXT5
 // block formats, in the classic header or under a DX10 header. Only the

@@ -5,9 +5,9 @@
 // "Image too large to decode".
 #include <cstdint>
 #include <span>
-#include <string_view>
 
-#include "image/decoders/image_decoder.hpp"
+#include "image/decoders/decode_result.hpp"
+#include "image/decoders/image_kind.hpp"
 
 namespace korvo::decoders {
 
@@ -22,14 +22,5 @@ Result<ImageSize> decode_dds(std::span<const std::uint8_t> bytes);
 Result<ImageSize> decode_ico(std::span<const std::uint8_t> bytes);
 Result<ImageSize> decode_pnm(std::span<const std::uint8_t> bytes);
 Result<ImageSize> decode_radiance_hdr(std::span<const std::uint8_t> bytes);
-
-// True when width x height pixels of bytes_per_pixel bytes fit the limit
-// (computed without overflow).
-bool fits_decoded_limit(std::uint64_t width, std::uint64_t height, std::uint64_t bytes_per_pixel);
-
-// "Cannot decode {format} image: {reason}".
-std::unexpected<ConversionError> cannot_decode(std::string_view format, std::string_view reason);
-// "Image too large to decode".
-std::unexpected<ConversionError> too_large();
 
 }  // namespace korvo::decoders

@@ -4,6 +4,7 @@
 // entry gets a file header made for it.
 #include "image/decoders/byte_reader.hpp"
 #include "image/decoders/format_decoders.hpp"
+#include "types/byte_order.hpp"
 
 #include <vector>
 
@@ -11,10 +12,6 @@ namespace korvo::decoders {
 namespace {
 
 std::unexpected<ConversionError> bad(std::string_view reason) { return cannot_decode("ICO", reason); }
-
-void put_le32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
 
 Result<ImageSize> decode_bmp_entry(std::span<const std::uint8_t> dib) {
     ByteReader r(dib);
@@ -49,18 +46,14 @@ Result<ImageSize> decode_bmp_entry(std::span<const std::uint8_t> dib) {
     // The icon's height counts the colour rows and the mask rows.
     std::vector<std::uint8_t> copy(dib.begin(), dib.end());
     if (header_size == 12) {
-        const std::uint16_t h = static_cast<std::uint16_t>(copy[6] | (copy[7] << 8)) / 2;
-        copy[6] = static_cast<std::uint8_t>(h);
-        copy[7] = static_cast<std::uint8_t>(h >> 8);
+        store_little_endian(copy.data() + 6, 2, load_le16(copy.data() + 6) / 2);
     } else {
-        const std::int32_t h = static_cast<std::int32_t>(static_cast<std::uint32_t>(copy[8]) | (static_cast<std::uint32_t>(copy[9]) << 8) |
-                                                         (static_cast<std::uint32_t>(copy[10]) << 16) |
-                                                         (static_cast<std::uint32_t>(copy[11]) << 24)) / 2;
-        for (int i = 0; i < 4; ++i) copy[8 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(h) >> (8 * i));
+        const std::int32_t h = static_cast<std::int32_t>(load_le32(copy.data() + 8)) / 2;
+        store_little_endian(copy.data() + 8, 4, static_cast<std::uint32_t>(h));
     }
-    put_le32(file, static_cast<std::uint32_t>(14 + copy.size()));
-    put_le32(file, 0);
-    put_le32(file, static_cast<std::uint32_t>(offset));
+    append_little_endian(file, 4, 14 + copy.size());
+    append_little_endian(file, 4, 0);
+    append_little_endian(file, 4, offset);
     file.insert(file.end(), copy.begin(), copy.end());
     return decode_with_stb(ImageKind::Bmp, file);
 }

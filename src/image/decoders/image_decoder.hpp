@@ -1,4 +1,5 @@
 #pragma once
+// No conversion lays out an external graphic (dispatch passes no parent): only tests and a fuzz target decode.
 // Learns an external graphic's pixel size by decoding the image: the format
 // is recognised from the leading bytes, and an image whose decoded pixels
 // would take more than 512 MiB is refused from its header, before decoding.
@@ -13,40 +14,13 @@
 // - TIFF: the first image (directory).
 // - OpenEXR: the data window of the first part, at full resolution.
 #include <cstdint>
-#include <optional>
 #include <span>
 
+#include "image/decoders/decode_result.hpp"
+#include "image/decoders/image_kind.hpp"
 #include "types/error.hpp"
 
 namespace korvo {
-
-struct ImageSize {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    friend bool operator==(const ImageSize&, const ImageSize&) = default;
-};
-
-enum class ImageKind : std::uint8_t {
-    Png,
-    Jpeg,
-    Gif,
-    WebP,
-    Pnm,
-    Tiff,
-    Dds,
-    Bmp,
-    Ico,
-    Hdr,
-    OpenExr,
-    Farbfeld,
-    Qoi,
-};
-
-// The most bytes the decoded pixels of one image may take.
-inline constexpr std::uint64_t kMaxDecodedImageBytes = 536870912;  // 512 MiB
-
-// The format the leading bytes announce, if any of the thirteen.
-std::optional<ImageKind> sniff_image_kind(std::span<const std::uint8_t> bytes);
 
 // Decodes the whole image and reports its pixel size. Every failure is a
 // ConversionError::Other with a plain message ("Unknown image format",

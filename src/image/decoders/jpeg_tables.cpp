@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "types/byte_order.hpp"
+
 namespace korvo::decoders {
 namespace {
 
@@ -44,7 +46,7 @@ bool jpeg_huffman_tables_sane(std::span<const std::uint8_t> bytes) {
             continue;
         }
         if (n - pos < 4) return true;
-        const std::size_t length = (std::size_t{d[pos + 2]} << 8) | d[pos + 3];
+        const std::size_t length = load_be16(d + pos + 2);
         if (length < 2) return false;
         if (m == 0xC4) {
             if (length <= n - pos - 2) {

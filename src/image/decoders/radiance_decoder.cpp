@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/decoders/format_decoders.hpp"
+#include "types/byte_order.hpp"
 
 namespace korvo::decoders {
 namespace {
@@ -105,7 +106,7 @@ Result<ImageSize> decode_radiance_hdr(std::span<const std::uint8_t> bytes) {
             pos += std::size_t{length} * 4;
             continue;
         }
-        if ((std::uint32_t{bytes[pos + 2]} << 8 | bytes[pos + 3]) != length) return bad("scanline width mismatch");
+        if (load_be16(bytes.data() + pos + 2) != length) return bad("scanline width mismatch");
         pos += 4;
         for (int c = 0; c < 4; ++c) {
             std::size_t x = 0;

@@ -4,6 +4,7 @@
 #include "image/decoders/allocation_budget.hpp"
 #include "image/decoders/format_decoders.hpp"
 #include "image/decoders/jpeg_tables.hpp"
+#include "types/byte_order.hpp"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -41,12 +42,6 @@ std::string_view failure_reason() {
     return r != nullptr ? std::string_view(r) : std::string_view("unknown error");
 }
 
-// The big-endian 32-bit number at `at`; the caller has checked the bounds.
-std::uint32_t be32_at(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
-           (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
-}
-
 // stb_image refuses some large PNG headers itself, under a vague message; the
 // IHDR chunk (always first, at a fixed place) is checked here before that.
 bool png_header_fits(std::span<const std::uint8_t> bytes) {
@@ -55,17 +50,16 @@ bool png_header_fits(std::span<const std::uint8_t> bytes) {
     static constexpr int kChannels[7] = {1, 0, 3, 4, 2, 0, 4};
     const std::uint8_t depth = bytes[24], color_type = bytes[25];
     const int channels = color_type < 7 && kChannels[color_type] != 0 ? kChannels[color_type] : 4;
-    return fits_decoded_limit(be32_at(bytes, 16), be32_at(bytes, 20), static_cast<std::uint64_t>(channels) * (depth == 16 ? 2 : 1));
+    return fits_decoded_limit(load_be32(bytes.data() + 16), load_be32(bytes.data() + 20),
+                              static_cast<std::uint64_t>(channels) * (depth == 16 ? 2 : 1));
 }
 
 // stb_image fills missing BMP rows with zeros and calls the image decoded;
 // here the rows of an uncompressed bitmap must all be in the file.
 bool bmp_pixels_present(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 30) return false;
-    auto le = [&](std::size_t at, int n) {
-        std::uint32_t v = 0;
-        for (int i = n - 1; i >= 0; --i) v = (v << 8) | bytes[at + static_cast<std::size_t>(i)];
-        return v;
+    auto le = [&](std::size_t at, std::size_t n) {
+        return static_cast<std::uint32_t>(load_little_endian(bytes.data() + at, n));
     };
     const std::uint64_t offset = le(10, 4);
     const std::uint32_t header = le(14, 4);
@@ -106,7 +100,7 @@ std::optional<std::vector<std::uint8_t>> without_empty_idat_chunks(std::span<con
     std::size_t at = kSignature;
     std::size_t copied = 0;  // bytes before this are in `out`
     while (bytes.size() - at >= kFraming) {
-        const std::uint64_t data_length = be32_at(bytes, at);
+        const std::uint64_t data_length = load_be32(bytes.data() + at);
         if (kFraming + data_length > bytes.size() - at) break;
         const bool idat = bytes[at + 4] == 'I' && bytes[at + 5] == 'D' && bytes[at + 6] == 'A' && bytes[at + 7] == 'T';
         if (idat && data_length == 0) {

@@ -1,4 +1,5 @@
 #pragma once
+// No conversion reaches this: only the ciphers of encryption (cipher.*) use it, and no conversion encrypts.
 // The one door to OpenSSL's libcrypto (EVP only): digests and AES-CBC.
 #include <string>
 #include <string_view>

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "render/pdf/truetype_face.hpp"
+#include "types/byte_order.hpp"
 #include "types/unicode.hpp"
 
 namespace korvo {
@@ -32,13 +33,9 @@ constexpr std::uint16_t kSelectionUseTypoMetrics = 1u << 7;
 constexpr std::size_t kPostItalicAngle = 4;
 constexpr std::size_t kPostFixedPitch = 12;
 
-std::uint16_t read_u16(const std::string& t, std::size_t at) {
-    return static_cast<std::uint16_t>((static_cast<unsigned char>(t[at]) << 8) | static_cast<unsigned char>(t[at + 1]));
-}
+std::uint16_t read_u16(const std::string& t, std::size_t at) { return load_be16(t.data() + at); }
 std::int16_t read_s16(const std::string& t, std::size_t at) { return static_cast<std::int16_t>(read_u16(t, at)); }
-std::uint32_t read_u32(const std::string& t, std::size_t at) {
-    return (static_cast<std::uint32_t>(read_u16(t, at)) << 16) | read_u16(t, at + 2);
-}
+std::uint32_t read_u32(const std::string& t, std::size_t at) { return load_be32(t.data() + at); }
 bool holds(const std::optional<std::string>& table, std::size_t at, std::size_t size) {
     return table && table->size() >= at + size;
 }
@@ -70,8 +67,8 @@ std::string postscript_name(const TrueTypeFace& face) {
 }
 
 void fill_from_face(const TrueTypeFace& face, EmbeddedFont& font) {
-    const std::optional<std::string> os2 = face.raw_table(sfnt_tag('O', 'S', '/', '2'));
-    const std::optional<std::string> post = face.raw_table(sfnt_tag('p', 'o', 's', 't'));
+    const std::optional<std::string> os2 = face.raw_table(sfnt_tag("OS/2"));
+    const std::optional<std::string> post = face.raw_table(sfnt_tag("post"));
 
     font.name = postscript_name(face);
     font.units_per_em = face.units_per_em();
@@ -134,10 +131,7 @@ std::optional<std::string> decode_utf16be(std::string_view bytes) {
     if (bytes.size() % 2 != 0) return std::nullopt;
     std::string out;
     out.reserve(bytes.size());
-    auto unit = [&](std::size_t i) {
-        return static_cast<char32_t>((static_cast<unsigned char>(bytes[i]) << 8) |
-                                     static_cast<unsigned char>(bytes[i + 1]));
-    };
+    auto unit = [&](std::size_t i) { return static_cast<char32_t>(load_be16(bytes.data() + i)); };
     for (std::size_t i = 0; i < bytes.size(); i += 2) {
         char32_t c = unit(i);
         if (c >= 0xDC00 && c <= 0xDFFF) return std::nullopt;

@@ -1,4 +1,5 @@
 #pragma once
+// No conversion embeds fonts: only the font pass given font files, tests, a fuzz target and a benchmark use this.
 // An EmbeddedFont record made from the bytes of a TrueType file.
 #include <expected>
 #include <string>

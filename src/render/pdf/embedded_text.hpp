@@ -1,4 +1,5 @@
 #pragma once
+// No conversion embeds fonts: page content uses this for text in an embedded font (tests and a benchmark).
 // Drawing a text area with an embedded TrueType font.
 #include <optional>
 #include <string>

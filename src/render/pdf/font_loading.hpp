@@ -1,4 +1,5 @@
 #pragma once
+// Every PDF conversion calls this with no font files, so it loads none; tests and a benchmark pass font files.
 // The font pass of the document builder: loads the TrueType files that the
 // configuration names for the font families the areas use.
 #include <map>

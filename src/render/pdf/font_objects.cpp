@@ -9,6 +9,7 @@
 
 #include "render/pdf/output.hpp"
 #include "render/pdf/truetype_face.hpp"
+#include "types/byte_order.hpp"
 #include "types/number_format.hpp"
 
 namespace korvo {
@@ -89,10 +90,7 @@ std::string cid_to_gid_map(const CodeTable& table) {
     std::string bytes;
     if (table.glyph_of_code.empty()) return std::string(2, '\0');
     bytes.reserve(2 * table.glyph_of_code.size());
-    for (std::uint16_t g : table.glyph_of_code) {
-        bytes += static_cast<char>(g >> 8);
-        bytes += static_cast<char>(g & 0xFF);
-    }
+    for (std::uint16_t g : table.glyph_of_code) append_big_endian(bytes, 2, g);
     return bytes;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+// No conversion embeds fonts: write_pdf writes these for a document's `fonts` (tests, a fuzz target, a benchmark).
 // The six objects of one embedded TrueType font.
 #include <cstdint>
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "types/byte_order.hpp"
+
 namespace korvo {
 namespace {
 
@@ -13,9 +15,9 @@ public:
     std::array<char, kSrgbIccProfileSize> bytes{};
     std::size_t size = 0;
 
-    constexpr void u8(std::uint32_t v) { bytes[size++] = static_cast<char>(v & 0xFF); }
-    constexpr void u16(std::uint32_t v) { u8(v >> 8); u8(v); }
-    constexpr void u32(std::uint32_t v) { u16(v >> 16); u16(v); }
+    constexpr void u8(std::uint32_t v) { put(1, v); }
+    constexpr void u16(std::uint32_t v) { put(2, v); }
+    constexpr void u32(std::uint32_t v) { put(4, v); }
     constexpr void sig(const char (&s)[5]) { for (int i = 0; i < 4; ++i) u8(static_cast<unsigned char>(s[i])); }
     constexpr void zeros(std::size_t n) { for (std::size_t i = 0; i < n; ++i) u8(0); }
     constexpr void s15_fixed16(double v) {
@@ -23,10 +25,14 @@ public:
         u32(static_cast<std::uint32_t>(static_cast<std::int32_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5)));
     }
     constexpr void xyz(double x, double y, double z) { s15_fixed16(x); s15_fixed16(y); s15_fixed16(z); }
-    constexpr void put_u32_at(std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
-    }
+    constexpr void put_u32_at(std::size_t at, std::uint32_t v) { store_big_endian(bytes.data() + at, 4, v); }
     constexpr void align4() { while (size % 4 != 0) u8(0); }
+
+private:
+    constexpr void put(std::size_t count, std::uint32_t v) {
+        store_big_endian(bytes.data() + size, count, v);
+        size += count;
+    }
 };
 
 constexpr const char kDescription[] = "sRGB IEC61966-2.1";

@@ -1,4 +1,5 @@
 #pragma once
+// No conversion reaches this: only the PDF/A output intent (metadata.*) uses it, which only tests ask for.
 // The compact sRGB display profile of the PDF/A output intent.
 #include <string_view>
 

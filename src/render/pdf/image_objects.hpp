@@ -1,4 +1,5 @@
 #pragma once
+// No conversion makes image areas: the builder uses this for hand-built area trees (tests, benchmark, fuzz target).
 // Image objects for PDF: JPEG data passed through, PNG samples decoded,
 // stripped of alpha and re-compressed with zlib.
 #include <cstdint>

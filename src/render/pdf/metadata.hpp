@@ -1,4 +1,5 @@
 #pragma once
+// No conversion asks for conformance: write_pdf writes these for a document with `conformance`, set by tests.
 // PDF/A-1b and PDF/UA-1 identification: the XMP metadata stream, the sRGB
 // output intent with its profile, and the structure-tree root.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+// No conversion makes outlines: write_pdf writes them for a document with `outlines`, which only tests set.
 // The document outline (bookmarks): the outline root and one object per item.
 #include <cstdint>
 #include <span>

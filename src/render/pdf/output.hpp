@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/pdf/security.hpp"
+#include "render/pdf/cipher.hpp"
 #include "types/error.hpp"
 
 namespace korvo {

@@ -1,4 +1,5 @@
 #pragma once
+// No conversion makes shadings (the builder never does): write_pdf writes a document's `shadings`, set by tests.
 // Axial and radial shadings: a colour function and a shading dictionary per
 // gradient with at least two colour stops.
 #include <cstdint>

@@ -76,7 +76,7 @@ std::expected<TrueTypeFace, std::string> TrueTypeFace::open(std::string_view dat
     if (!FT_IS_SFNT(face) || !FT_IS_SCALABLE(face) || format == nullptr || std::strcmp(format, "TrueType") != 0) {
         return std::unexpected("not a TrueType-outlined font");
     }
-    if (!has_table(face, sfnt_tag('g', 'l', 'y', 'f')) || !has_table(face, sfnt_tag('l', 'o', 'c', 'a'))) {
+    if (!has_table(face, sfnt_tag("glyf")) || !has_table(face, sfnt_tag("loca"))) {
         return std::unexpected("the font has no TrueType outlines");
     }
     if (face->units_per_EM == 0) return std::unexpected("the font's units per em is 0");

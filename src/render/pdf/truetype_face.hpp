@@ -1,4 +1,5 @@
 #pragma once
+// No conversion reads fonts: embedded_font.* and font_objects.* use this for font files that no conversion passes.
 // A TrueType font face read from bytes in memory. The only file that sees
 // FreeType; everything else asks this class.
 #include <array>
@@ -10,14 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "types/byte_order.hpp"
+
 namespace korvo {
 
-constexpr std::uint32_t sfnt_tag(char a, char b, char c, char d) {
-    return (static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 24) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 16) |
-           (static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 8) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(d));
-}
+// A table tag as the font file stores it: four characters, big-endian.
+constexpr std::uint32_t sfnt_tag(const char (&tag)[5]) { return load_be32(tag); }
 
 class TrueTypeFace {
 public:

@@ -10,7 +10,7 @@
 #include "render/pdf/metadata.hpp"
 #include "render/pdf/outlines.hpp"
 #include "render/pdf/output.hpp"
-#include "render/pdf/security.hpp"
+#include "render/pdf/encryption_dictionary.hpp"
 #include "render/pdf/shading.hpp"
 #include "render/pdf/syntax.hpp"
 #include "types/number_format.hpp"
@@ -75,33 +75,44 @@ void write_ext_gstate(PdfOutput& out, const ExtGState& state, std::uint64_t numb
     out.end_object();
 }
 
+// One dictionary of the page resources: entry i is named prefix followed by
+// first_name + i and refers to object(numbers, i); an entry whose object is
+// 0 is left out, and so is a dictionary without entries.
+struct ResourceGroup {
+    std::string_view key;
+    std::string_view prefix;
+    std::size_t first_name;
+    std::size_t count;
+    std::uint64_t (*object)(const PdfObjectNumbers& numbers, std::size_t i);
+};
+
 // The resource dictionary is the same on every page.
 std::string page_resources(const PdfDocument& doc, const PdfObjectNumbers& n) {
+    const ResourceGroup groups[] = {
+        // "/F1" is the standard font, always there.
+        {"/Font", "/F", 1, 1 + doc.fonts.size(),
+         [](const PdfObjectNumbers& numbers, std::size_t i) {
+             return i == 0 ? PdfObjectNumbers::kHelvetica : numbers.font_resource(i - 1);
+         }},
+        {"/XObject", "/Im", 0, doc.images.size(),
+         [](const PdfObjectNumbers& numbers, std::size_t i) { return numbers.first_image + i; }},
+        {"/Shading", "/Sh", 0, n.shading_functions.size(),
+         [](const PdfObjectNumbers& numbers, std::size_t i) { return numbers.shading_dictionary(i); }},
+        {"/ExtGState", "/GS", 0, doc.ext_gstates.size(),
+         [](const PdfObjectNumbers& numbers, std::size_t i) { return numbers.first_gstate + i; }},
+    };
     PdfOutput r;
-    r.put("/Resources <<\n  /Font <<\n    /F1 3 0 R\n");
-    for (std::size_t k = 0; k < doc.fonts.size(); ++k)
-        r.put("    /F").put_uint(k + 2).put(" ").put_ref(n.font_resource(k)).put("\n");
-    r.put("  >>\n");
-    if (!doc.images.empty()) {
-        r.put("  /XObject <<\n");
-        for (std::size_t i = 0; i < doc.images.size(); ++i)
-            r.put("    /Im").put_uint(i).put(" ").put_ref(n.first_image + i).put("\n");
-        r.put("  >>\n");
-    }
-    bool any_shading = false;
-    for (std::uint64_t f : n.shading_functions) any_shading = any_shading || f != 0;
-    if (any_shading) {
-        r.put("  /Shading <<\n");
-        for (std::size_t j = 0; j < n.shading_functions.size(); ++j)
-            if (n.shading_functions[j] != 0)
-                r.put("    /Sh").put_uint(j).put(" ").put_ref(n.shading_functions[j] + 1).put("\n");
-        r.put("  >>\n");
-    }
-    if (!doc.ext_gstates.empty()) {
-        r.put("  /ExtGState <<\n");
-        for (std::size_t g = 0; g < doc.ext_gstates.size(); ++g)
-            r.put("    /GS").put_uint(g).put(" ").put_ref(n.first_gstate + g).put("\n");
-        r.put("  >>\n");
+    r.put("/Resources <<\n");
+    for (const ResourceGroup& group : groups) {
+        bool open = false;
+        for (std::size_t i = 0; i < group.count; ++i) {
+            const std::uint64_t object = group.object(n, i);
+            if (object == 0) continue;
+            if (!open) r.put("  ").put(group.key).put(" <<\n");
+            open = true;
+            r.put("    ").put(group.prefix).put_uint(group.first_name + i).put(" ").put_ref(object).put("\n");
+        }
+        if (open) r.put("  >>\n");
     }
     r.put(">>\n");
     return std::move(r.buffer());
@@ -282,7 +293,7 @@ Result<std::string> write_pdf(const PdfDocument& doc, const PdfPageDrawer& draw,
         if (function == 0) continue;
         const Gradient& gradient = doc.shadings[j].gradient;
         write_shading_function(out, stops_of(gradient), function);
-        write_shading_dictionary(out, gradient, function + 1, function);
+        write_shading_dictionary(out, gradient, n.shading_dictionary(j), function);
     }
     for (std::size_t g = 0; g < doc.ext_gstates.size(); ++g)
         write_ext_gstate(out, doc.ext_gstates[g], n.first_gstate + g);

@@ -37,6 +37,11 @@ struct PdfObjectNumbers {
     std::uint64_t page(std::size_t i) const { return first_page + 2 * static_cast<std::uint64_t>(i); }
     // The Type 0 font that the page resources name "/F{k+2}".
     std::uint64_t font_resource(std::size_t k) const { return first_font + 6 * static_cast<std::uint64_t>(k) + 3; }
+    // The dictionary of shading j, which the page resources name "/Sh{j}";
+    // 0 for a shading that is not written.
+    std::uint64_t shading_dictionary(std::size_t j) const {
+        return shading_functions[j] != 0 ? shading_functions[j] + 1 : 0;
+    }
 };
 
 PdfObjectNumbers plan_object_numbers(const PdfDocument& document);

@@ -1,4 +1,5 @@
 #pragma once
+// No conversion reaches this: only image objects (image_objects.*) compress, and no conversion makes image areas.
 // zlib compression for the PDF writer's image data (zlib behind one file).
 #include <cstdint>
 #include <span>

@@ -1,4 +1,5 @@
 #pragma once
+// No conversion makes image areas: the SVG writer encodes the images of hand-built area trees (tests, golden check).
 #include <cstdint>
 #include <span>
 #include <string>

@@ -5,8 +5,6 @@
 #include <map>
 #include <stdexcept>
 
-#include "core/tree/reader.hpp"
-
 namespace korvo {
 namespace {
 
@@ -136,35 +134,6 @@ TEST(FoTree, TextGoesOnlyUnderKindsThatHoldText) {
     EXPECT_EQ(tree.nodes[1].data.kind, ElementKind::Text);
     EXPECT_EQ(tree.nodes[1].data.text(), std::string("a\0b", 3));
     EXPECT_EQ(tree.nodes[1].id, std::nullopt);
-}
-
-TEST(FoTree, FinishForeignObject) {
-    FoTreeBuilder b;
-    FoNode ifo = element(ElementKind::InstreamForeignObject);
-    ifo.data.set_fields(b.tree.storage, InstreamForeignObjectFields{});
-    add_node(b.tree, std::move(ifo));
-    add_node(b.tree, element(ElementKind::Block));
-
-    finish_foreign_object(b);  // nothing pending: nothing happens
-    EXPECT_EQ(b.tree.nodes[0].data.fields_as<InstreamForeignObjectFields>()->content, "");
-
-    b.capture_node = 0;
-    b.capture_buffer = "<a></a>";
-    b.capture_depth = 2;
-    finish_foreign_object(b);
-    EXPECT_EQ(b.tree.nodes[0].data.fields_as<InstreamForeignObjectFields>()->content, "<a></a>");
-    EXPECT_EQ(b.capture_node, std::nullopt);
-    EXPECT_EQ(b.capture_buffer, "");
-    EXPECT_EQ(b.capture_depth, 2u);
-
-    // A node of another kind drops the text and stays as it was.
-    b.capture_node = 1;
-    b.capture_buffer = "<b/>";
-    finish_foreign_object(b);
-    EXPECT_EQ(b.capture_node, std::nullopt);
-    EXPECT_EQ(b.capture_buffer, "");
-    EXPECT_EQ(b.tree.nodes[0].data.fields_as<InstreamForeignObjectFields>()->content, "<a></a>");
-    EXPECT_EQ(b.tree.nodes[1].data.fields_as<InstreamForeignObjectFields>(), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/tree/reader.hpp"
 #include "core/tree/tree_dump.hpp"
@@ -69,12 +70,51 @@ TEST(ReadForeignMarkup, Capture) {
         {"<fo:instream-foreign-object " NS "><a>x", "instream-foreign-object", 0, ""},
         // Without an object, foreign elements are skipped.
         {"<fo:block " NS "><a/></fo:block>", "block", 0, "not an instream-foreign-object"},
+        // An object without foreign content stays empty.
+        {"<fo:instream-foreign-object " NS "/>", "instream-foreign-object", 0, ""},
+        // The block whose end tag stores the capture keeps none of it.
+        {"<fo:instream-foreign-object " NS "><a/><fo:block>t</fo:block><b/></fo:instream-foreign-object>",
+         "instream-foreign-object(block('t'))", 1, "not an instream-foreign-object"},
+        // The object's end tag ends the capture: foreign elements after it are
+        // skipped, and later end tags leave the stored markup alone.
+        {"<fo:block " NS "><fo:instream-foreign-object><a/></fo:instream-foreign-object><c/></fo:block>",
+         "block(instream-foreign-object)", 1, "<a></a>"},
+        // Objects one after the other each keep their own markup.
+        {"<fo:block " NS "><fo:instream-foreign-object><a/></fo:instream-foreign-object>"
+         "<fo:instream-foreign-object><b/></fo:instream-foreign-object></fo:block>",
+         "block(instream-foreign-object instream-foreign-object)", 2, "<b></b>"},
     };
     for (const Case& c : cases) {
         const FoTree tree = must_read(c.doc);
         EXPECT_EQ(testing::dump_tree(tree), c.tree) << c.doc;
         EXPECT_EQ(captured(tree, c.object), c.content) << c.doc;
     }
+}
+
+// Read child by child, each child of the root is released once the sink has
+// seen it, and its storage serves the next child: the captured markup is
+// whole when the sink looks, in every child.
+TEST(ReadForeignMarkup, CapturesReachTheSinkOfAReadingChildByChild) {
+    class Recorder final : public TopLevelSink {
+    public:
+        std::vector<std::string> seen;
+        bool may_release(ElementKind) const override { return true; }
+        Next element_read(const FoTree& tree, NodeId node) override {
+            // The child's nodes are the last ones read.
+            for (NodeId id = node; id < tree.nodes.size(); ++id) {
+                if (tree.nodes[id].data.kind == ElementKind::InstreamForeignObject) seen.push_back(captured(tree, id));
+            }
+            return Next::Release;
+        }
+    } recorder;
+    Result<FoTree> tree = parse_fo_document(
+        "<fo:root " NS "><fo:block><fo:instream-foreign-object><svg a='1'/></fo:instream-foreign-object></fo:block>"
+        "<fo:instream-foreign-object><g>x</g></fo:instream-foreign-object>"
+        "<fo:block><fo:instream-foreign-object><h/></fo:instream-foreign-object><i/></fo:block></fo:root>",
+        recorder);
+    ASSERT_TRUE(tree) << fmt_conversion_error(tree.error());
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"<svg a='1'></svg>", "<g>x</g>", "<h></h>"}));
+    EXPECT_EQ(testing::dump_tree(*tree), "root");
 }
 
 TEST(ReadForeignMarkup, DeclarationsInsideCapturedContentStayThere) {

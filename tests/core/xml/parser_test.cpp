@@ -79,6 +79,13 @@ TEST(XmlParser, EventsOfWellFormedAndLenientDocuments) {
         {"t<a/>u<b/>v", "T[t]<a/></a>T[u]<b/></b>T[v]$"},
         {"<fo:block xmlns:fo='u'>x</fo:block>", "<fo:block xmlns:fo='u'>T[x]</fo:block>$"},
         {"<a>x>y</a>", "<a>T[x>y]</a>$"},
+        // '<' inside a quoted value; names of non-ASCII characters; "]]>"
+        // in text is not checked.
+        {"<a b='<'/>", "<a b='<'/></a>$"},
+        {"<\xC3\xA9 x='1'>]]></\xC3\xA9>", "<\xC3\xA9 x='1'>T[]]>]</\xC3\xA9>$"},
+        // Empty sections, and a CDATA section whose content ends in ']'.
+        {"<!----><?x?><?xml?>", "C[]PI[x|]XD$"},
+        {"<a><![CDATA[]]><![CDATA[x]]]></a>", "<a>CD[]CD[x]]</a>$"},
     };
     for (const Case& c : cases) EXPECT_EQ(trace(c.doc), c.expected) << c.doc;
 }
@@ -120,6 +127,19 @@ TEST(XmlParser, Errors) {
         {"\r\n\r\n<a></b>", "<a>error 3:4 expected the end tag 'a', found the end tag 'b'"},
         {"\r\r<a></b>", "<a>error 3:4 expected the end tag 'a', found the end tag 'b'"},
         {"<a>\x01<\x01", "<a>T[\x01]error 1:6 expected an element name after '<', found U+0001"},
+        // Each construct cut short right after its opening.
+        {"<a", "error 1:3 expected '>' to close the start tag 'a', found the end of the input"},
+        {"<a/", "error 1:4 expected '>' to close the start tag 'a', found the end of the input"},
+        {"<a\x01>", "error 1:3 expected white space, '/>' or '>' after the element name 'a', found U+0001"},
+        {"<a></", "<a>error 1:6 expected an element name after '</', found the end of the input"},
+        {"<?", "error 1:3 expected a processing-instruction target after '<?', found the end of the input"},
+        {"<?x", "error 1:4 expected '?>' to close the processing instruction 'x', found the end of the input"},
+        {"<?x?", "error 1:4 expected white space or '?>' after the processing-instruction target 'x', found '?'"},
+        {"<?x ?", "error 1:6 expected '?>' to close the processing instruction 'x', found the end of the input"},
+        {"<!", "error 1:3 expected '--', '[CDATA[' or a declaration name after '<!', found the end of the input"},
+        {"<!--->", "error 1:7 expected '-->' to close the comment, found the end of the input"},
+        {"<![CDATA[", "error 1:10 expected ']]>' to close the CDATA section, found the end of the input"},
+        {"<![CDAT[x]]>", "error 1:3 expected '--', '[CDATA[' or a declaration name after '<!', found '['"},
         {"<!\xFF>", "error 1:3 expected '--', '[CDATA[' or a declaration name after '<!', found the byte 0xFF"},
     };
     for (const Case& c : cases) EXPECT_EQ(trace(c.doc), c.expected) << c.doc;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "render/pdf/crypto.hpp"
-#include "render/pdf/security.hpp"
+#include "render/pdf/cipher.hpp"
 
 namespace korvo::pdftest {
 namespace {

@@ -1,10 +1,11 @@
-#include "render/pdf/security.hpp"
+#include "render/pdf/encryption_dictionary.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "pdf_test_support.hpp"
+#include "render/pdf/cipher.hpp"
 #include "render/pdf/crypto.hpp"
 #include "render/pdf/syntax.hpp"
 #include "render/pdf/writer.hpp"

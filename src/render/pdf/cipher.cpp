@@ -1,28 +1,17 @@
-#include "render/pdf/security.hpp"
+#include "render/pdf/cipher.hpp"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
 #include "render/pdf/crypto.hpp"
-#include "render/pdf/output.hpp"
-#include "render/pdf/syntax.hpp"
+#include "types/byte_order.hpp"
 
 namespace korvo {
 namespace {
 
 constexpr std::size_t kAesKeySize = 32;
 constexpr std::size_t kAesBlock = 16;
-
-void append_le32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-void put_hex_entry(PdfOutput& out, std::string_view key, std::string_view bytes) {
-    out.put(key).put(" <");
-    append_hex_upper(out.buffer(), bytes);
-    out.put(">\n");
-}
 
 }  // namespace
 
@@ -56,11 +45,8 @@ Result<PdfCipher> PdfCipher::create(const PdfEncryption& encryption) {
 
 Result<std::string> PdfCipher::rc4_object_key(std::uint64_t object) const {
     std::string input = key_;
-    input += static_cast<char>(object & 0xFF);
-    input += static_cast<char>((object >> 8) & 0xFF);
-    input += static_cast<char>((object >> 16) & 0xFF);
-    input += '\0';
-    input += '\0';
+    append_little_endian(input, 3, object);
+    append_little_endian(input, 2, 0);  // the generation
     auto md5 = crypto::digest(crypto::Digest::Md5, input);
     if (!md5) return fail(md5.error());
     md5->resize(std::min<std::size_t>(key_.size() + 5, 16));
@@ -79,7 +65,7 @@ Result<std::string> PdfCipher::aes_encrypt(std::string_view iv_material, std::st
 Result<std::string> PdfCipher::encrypt_stream(std::uint64_t object, std::string_view data) const {
     if (aes_) {
         std::string iv_material = key_;
-        append_le32(iv_material, static_cast<std::uint32_t>(object));
+        append_little_endian(iv_material, 4, object);
         return aes_encrypt(iv_material, data);
     }
     auto object_key = rc4_object_key(object);
@@ -91,33 +77,11 @@ Result<std::string> PdfCipher::encrypt_string(std::uint64_t object, std::uint32_
                                               std::string_view data) const {
     if (aes_) {
         std::string iv_material = key_;
-        append_le32(iv_material, static_cast<std::uint32_t>(object));
-        append_le32(iv_material, ordinal);
+        append_little_endian(iv_material, 4, object);
+        append_little_endian(iv_material, 4, ordinal);
         return aes_encrypt(iv_material, data);
     }
     return encrypt_stream(object, data);
-}
-
-void write_encryption_dictionary(PdfOutput& out, const PdfEncryption& e, std::uint64_t number) {
-    out.begin_object(number, true);
-    out.put("<<\n/Filter /Standard\n");
-    if (e.aes) {
-        out.put("/V 5\n/R 6\n/Length 256\n");
-    } else {
-        out.put("/V ").put_uint(e.v).put("\n/R ").put_uint(e.r).put("\n/Length ").put_uint(e.length).put("\n");
-    }
-    out.put("/P ").put_int(e.p).put("\n");
-    put_hex_entry(out, "/O", e.o);
-    put_hex_entry(out, "/U", e.u);
-    if (e.aes) {
-        if (e.oe) put_hex_entry(out, "/OE", *e.oe);
-        if (e.ue) put_hex_entry(out, "/UE", *e.ue);
-        if (e.perms) put_hex_entry(out, "/Perms", *e.perms);
-        out.put("/CF <<\n  /StdCF <<\n    /AuthEvent /DocOpen\n    /CFM /AESV3\n    /Length 32\n  >>\n>>\n");
-        out.put("/StmF /StdCF\n/StrF /StdCF\n");
-    }
-    out.put(">>\n");
-    out.end_object();
 }
 
 }  // namespace korvo

@@ -1,6 +1,9 @@
 #pragma once
-// Encryption for the standard security handler: the per-object ciphers and the
-// encryption dictionary. Every key value comes ready-made from the model.
+// No conversion encrypts: write_pdf uses this for a document with `encryption`, set by tests and a benchmark.
+// The ciphers of the standard security handler: every string and stream of
+// an indirect object is encrypted under that object's own key (RC4) or with
+// its own initialisation vector (AES-256). The key comes ready-made from the
+// model.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,8 +13,6 @@
 #include "types/error.hpp"
 
 namespace korvo {
-
-class PdfOutput;
 
 // RC4 as published; encryption and decryption are the same operation.
 std::string rc4_crypt(std::string_view key, std::string_view data);
@@ -48,9 +49,5 @@ private:
     std::string key_;
     bool aes_ = false;
 };
-
-// The encryption dictionary as object `number`, in the clear.
-void write_encryption_dictionary(PdfOutput& out, const PdfEncryption& encryption,
-                                 std::uint64_t number);
 
 }  // namespace korvo
