@@ -184,10 +184,9 @@ int main(int argc, char** argv) {
         Result<FoTree> tree = parse_fo_document(doc);
         const double read_s = seconds_since(t);
         if (!tree) return 1;
-        std::printf("%d siblings %s: read %.3f s, tree storage %.1f MB (%.0f bytes per sibling)\n", kSiblings,
+        std::printf("%d siblings %s: read %.3f s, tree storage %.1f MB (its blocks whole)\n", kSiblings,
                     depth > 0 ? "below 8 nested blocks" : "directly in the flow  ", read_s,
-                    static_cast<double>(tree->storage.reserved()) / 1e6,
-                    static_cast<double>(tree->storage.reserved()) / kSiblings);
+                    static_cast<double>(tree->storage.reserved()) / 1e6);
     }
     return failures == 0 ? 0 : 1;
 }
