@@ -1,9 +1,16 @@
 // Memory held by the property lists of a typical block (heap bytes as the
 // allocator hands them out), and the time to build and validate a million
-// of them.
+// of them; then what a document's tree takes for 160,000 sibling blocks
+// that each set an inherited property, below eight nested blocks that each
+// set all 14 inherited properties and directly in the flow.
+// Usage: bench_properties [--write DIR] (DIR receives those two documents,
+// nested.fo and flat.fo, e.g. for bench_stages).
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "alloc_counter.hpp"
@@ -11,6 +18,8 @@
 #include "core/properties/attributes.hpp"
 #include "core/properties/property_list.hpp"
 #include "core/properties/validation.hpp"
+#include "core/tree/reader.hpp"
+#include "types/number_format.hpp"
 
 namespace {
 
@@ -38,9 +47,37 @@ constexpr PropertyId kAsked[] = {
 
 double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
+constexpr int kSiblings = 160000;
+
+// The siblings below `depth` nested blocks that each set every inherited
+// property (their values differing from level to level).
+std::string siblings_document(int depth) {
+    std::string d = R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format"><fo:layout-master-set>)"
+                    R"(<fo:simple-page-master master-name="A"><fo:region-body/></fo:simple-page-master>)"
+                    R"(</fo:layout-master-set><fo:page-sequence master-reference="A">)"
+                    R"(<fo:flow flow-name="xsl-region-body">)"
+                    "\n";
+    for (int level = 0; level < depth; ++level) {
+        d += R"(<fo:block color="#10203)";
+        append_uint(d, static_cast<std::uint64_t>(level));
+        d += R"(" direction="ltr" font-family="Times" font-size=")";
+        append_uint(d, static_cast<std::uint64_t>(10 + level));
+        d += R"(pt" font-style="italic" font-weight="bold" letter-spacing="1pt" line-height="14pt")"
+             R"( text-align="left" text-indent=")";
+        append_uint(d, static_cast<std::uint64_t>(level));
+        d += R"(pt" visibility="visible" white-space="normal" word-spacing="2pt" writing-mode="lr-tb">)"
+             "\n";
+    }
+    for (int i = 0; i < kSiblings; ++i) d += "<fo:block color=\"red\"/>\n";
+    for (int level = 0; level < depth; ++level) d += "</fo:block>";
+    d += "</fo:flow></fo:page-sequence></fo:root>\n";
+    return d;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::string write_dir = argc > 2 && std::string_view(argv[1]) == "--write" ? argv[2] : "";
     PropertyList parent;
     parent.set(PropertyId::FontFamily, PropertyValue::from_string("Helvetica"));
     parent.set(PropertyId::Color, PropertyValue::from_color(Color{0x33, 0x33, 0x33, 255}));
@@ -135,6 +172,21 @@ int main() {
         std::printf("  %zu lookups each: %.3f s (%.0f ns per lookup), %.1f MB taken after\n", std::size(kAsked),
                     sealed_read_s, sealed_read_s * 1e9 / (kCount * static_cast<double>(std::size(kAsked))),
                     static_cast<double>(storage.reserved()) / 1e6);
+    }
+
+    // Whole trees read from documents: the storage they take.
+    for (const int depth : {8, 0}) {
+        const std::string doc = siblings_document(depth);
+        if (!write_dir.empty()) {
+            std::ofstream(write_dir + (depth > 0 ? "/nested.fo" : "/flat.fo"), std::ios::binary) << doc;
+        }
+        t = Clock::now();
+        Result<FoTree> tree = parse_fo_document(doc);
+        const double read_s = seconds_since(t);
+        if (!tree) return 1;
+        std::printf("%d siblings %s: read %.3f s, tree storage %.1f MB (its blocks whole)\n", kSiblings,
+                    depth > 0 ? "below 8 nested blocks" : "directly in the flow  ", read_s,
+                    static_cast<double>(tree->storage.reserved()) / 1e6);
     }
     return failures == 0 ? 0 : 1;
 }

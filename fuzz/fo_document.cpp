@@ -4,7 +4,6 @@
 // registered id names its node, the page-master index agrees with a search,
 // and reading errors carry a real position.
 #include <string>
-#include <unordered_map>
 
 #include "core/tree/reader.hpp"
 #include "fuzz_check.hpp"
@@ -34,7 +33,7 @@ void check_tree(const FoTree& tree) {
     // The page-master index holds what a search of the layout-master-sets
     // under node 0 finds first for each name.
     FUZZ_CHECK(tree.page_masters != nullptr);
-    std::unordered_map<std::string_view, NodeId> first;
+    PageMasterIndex first;
     if (n > 0) {
         for (OptionalNodeId set = tree.nodes[0].first_child; set; set = tree.nodes[*set].next_sibling) {
             if (tree.nodes[*set].data.kind != ElementKind::LayoutMasterSet) continue;

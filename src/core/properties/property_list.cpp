@@ -32,6 +32,9 @@ struct PropertyList::Layer {
         }
         return nullptr;
     }
+
+    // One layer, in `storage`, that answers as the whole chain from `chain` down.
+    static const Layer* merged(const Layer* chain, Arena& storage);
 };
 struct PropertyList::Lazy {
     Cached* entries = nullptr;  // sorted by id
@@ -42,9 +45,9 @@ struct PropertyList::Lazy {
 
 namespace {
 
-// A chain of layers is merged into one when it would grow longer than
-// this, so that a question visits a bounded number of layers whatever
-// the depth of the tree.
+// A chain of layers is merged into one before it grows longer than this,
+// so that a question visits a bounded number of layers whatever the depth
+// of the tree.
 constexpr std::uint32_t kMostLayers = 8;
 
 std::uint64_t id_bit(PropertyId id) { return std::uint64_t{1} << (static_cast<unsigned>(id) & 63U); }
@@ -173,9 +176,53 @@ const PropertyValue* PropertyList::resolve(PropertyId id) const {
     return &shared_initial_value(id);
 }
 
+const PropertyList::Layer* PropertyList::Layer::merged(const Layer* chain, Arena& storage) {
+    // The newest value of each id, found walking down from the top.
+    std::bitset<kPropertyCount + 1> seen;
+    const PropertyValue* newest[kPropertyCount + 1];
+    std::uint64_t bits = 0;
+    for (const Layer* l = chain; l != nullptr; l = l->below) {
+        const Cached* from = l->entries();
+        for (std::uint32_t i = 0; i < l->count; ++i) {
+            const auto k = static_cast<std::size_t>(from[i].id);
+            if (seen.test(k)) continue;
+            seen.set(k);
+            newest[k] = from[i].value;
+            bits |= id_bit(from[i].id);
+        }
+    }
+    // Sized by the distinct ids, however many layers repeat them.
+    const std::size_t n = seen.count();
+    static_assert(sizeof(Layer) % alignof(Cached) == 0);
+    void* at = storage.allocate(sizeof(Layer) + n * sizeof(Cached), alignof(Layer));
+    Layer* layer = ::new (at) Layer{nullptr, bits, bits, 0, static_cast<std::uint32_t>(n)};
+    Cached* entries = reinterpret_cast<Cached*>(layer + 1);
+    std::size_t filled = 0;
+    for (std::size_t k = 1; filled < n; ++k) {
+        if (seen.test(k)) entries[filled++] = Cached{static_cast<PropertyId>(k), newest[k]};
+    }
+    return layer;
+}
+
+const PropertyList::Layer* PropertyList::layers_for_children() const {
+    const Layer* chain = inherited_;
+    if (chain == nullptr || chain->depth + 1 < kMostLayers) return chain;
+    // Merged once, in the outermost list that holds this chain, and handed
+    // to every list on the way down: its other children (siblings of this
+    // list's, or of the lists between) find it merged already instead of
+    // each merging a copy of their own.
+    const PropertyList* top = this;
+    while (top->parent_ != nullptr && top->parent_->inherited_ == chain) top = top->parent_;
+    const Layer* merged = Layer::merged(chain, top->storage());
+    for (const PropertyList* l = this;; l = l->parent_) {
+        l->inherited_ = merged;
+        if (l == top) break;
+    }
+    return merged;
+}
+
 void PropertyList::seal() {
     if (sealed_ || (parent_ != nullptr && !parent_->sealed_) || extra_ != nullptr) return;
-    const Layer* below = parent_ != nullptr ? parent_->inherited_ : nullptr;
 
     // This list's own answers for inherited properties.
     std::size_t own = 0;
@@ -205,51 +252,22 @@ void PropertyList::seal() {
     }
 
     if (own == 0) {
-        inherited_ = below;
+        inherited_ = parent_ != nullptr ? parent_->inherited_ : nullptr;
     } else {
-        // Merge the chain below into this layer when it is long, newest
-        // value first for each id.
-        const bool merge = below != nullptr && below->depth + 1 >= kMostLayers;
-        std::size_t total = own;
-        if (merge) {
-            for (const Layer* l = below; l != nullptr; l = l->below) total += l->count;
-        }
-        Arena& a = storage();
-        // The layer and its answers in one piece.
+        // This list's values over the chain of the lists above, which is
+        // kept short (see layers_for_children).
+        const Layer* below = parent_ != nullptr ? parent_->layers_for_children() : nullptr;
         static_assert(sizeof(Layer) % alignof(Cached) == 0);
-        if (total > (static_cast<std::size_t>(-1) - sizeof(Layer)) / sizeof(Cached)) throw std::bad_alloc();
-        void* at = a.allocate(sizeof(Layer) + total * sizeof(Cached), alignof(Layer));
-        Layer* layer = ::new (at) Layer{};
+        void* at = storage().allocate(sizeof(Layer) + own * sizeof(Cached), alignof(Layer));
+        Layer* layer = ::new (at) Layer{below, own_bits | (below != nullptr ? below->all_bits : 0), own_bits,
+                                        below != nullptr ? below->depth + 1 : 0U, static_cast<std::uint32_t>(own)};
         Cached* entries = reinterpret_cast<Cached*>(layer + 1);
-        std::bitset<kPropertyCount + 1> seen;
         std::size_t n = 0;
         for (std::size_t i = 0; i < count_; ++i) {
             const PropertyId id = values_[i].id;
             if (!is_inherited(id) || values_[i].value.is(PropertyValue::Kind::Inherit)) continue;
-            seen.set(static_cast<std::size_t>(id));
             entries[n++] = Cached{id, &values_[i].value};
         }
-        std::uint64_t all_bits = own_bits;
-        std::uint64_t layer_bits = own_bits;
-        if (merge) {
-            for (const Layer* l = below; l != nullptr; l = l->below) {
-                const Cached* from = l->entries();
-                for (std::uint32_t i = 0; i < l->count; ++i) {
-                    const auto k = static_cast<std::size_t>(from[i].id);
-                    if (seen.test(k)) continue;
-                    seen.set(k);
-                    entries[n++] = from[i];
-                    layer_bits |= id_bit(from[i].id);
-                }
-            }
-            std::sort(entries, entries + n, [](const Cached& x, const Cached& y) { return x.id < y.id; });
-            all_bits = layer_bits;
-            below = nullptr;
-        } else if (below != nullptr) {
-            all_bits |= below->all_bits;
-        }
-        *layer = Layer{below, all_bits, layer_bits, below != nullptr ? below->depth + 1 : 0U,
-                       static_cast<std::uint32_t>(n)};
         inherited_ = layer;
     }
     sealed_ = true;

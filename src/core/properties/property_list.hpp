@@ -97,6 +97,9 @@ private:
     void relocate(std::size_t capacity);
     void unseal();
     const PropertyValue* resolve_unsealed(PropertyId id) const;
+    // The chain that a child's own layer goes on top of: this list's,
+    // merged first when one more layer would make it too long.
+    const Layer* layers_for_children() const;
     void remember(PropertyId id, const PropertyValue* value) const;
 
     Entry* values_ = nullptr;  // sorted by id
@@ -105,8 +108,9 @@ private:
     // Bit (id mod 64) is set for every id in `values_`: most questions
     // concern ids that a list does not hold, and skip the search.
     std::uint64_t specified_bits_ = 0;
-    // Sealed: the answers for inherited properties.
-    const Layer* inherited_ = nullptr;
+    // Sealed: the answers for inherited properties. A list below may swap
+    // the chain for one merged layer that answers the same.
+    mutable const Layer* inherited_ = nullptr;
     // Sealed: for each specified value that is "inherit" on a property
     // that is not inherited, the parent's answer (an array of count_
     // pointers), or null when there is none. Not sealed: the answers taken

@@ -2,6 +2,7 @@
 // The formatting-object tree: every node in one vector, linked by index.
 #include <cstddef>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/keyed_hash.hpp"
 #include "core/memory/arena.hpp"
 #include "core/tree/chunked_vector.hpp"
 #include "core/tree/id_map.hpp"
@@ -35,6 +37,10 @@ struct FoNode {
 };
 
 static_assert(std::is_trivially_destructible_v<FoNode>);
+
+// Master names to their simple-page-masters. Keyed: the names are document
+// text, and crafted ones must not share a bucket.
+using PageMasterIndex = std::unordered_map<std::string_view, NodeId, KeyedStringHash, std::equal_to<>>;
 
 struct FoTree {
     FoTree() = default;
@@ -76,7 +82,7 @@ struct FoTree {
     // under node 0, the first of each master-name (kept in `storage`), so
     // that a page-sequence finds its master at once however long the
     // document. Null for a tree built by hand.
-    std::unique_ptr<std::unordered_map<std::string_view, NodeId>> page_masters;
+    std::unique_ptr<PageMasterIndex> page_masters;
 };
 
 // Appends the node as it is and gives its index.

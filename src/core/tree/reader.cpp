@@ -73,7 +73,7 @@ public:
         // only the ids, the root's children and their lists there.
         constexpr std::size_t kSmallest = std::size_t{64} << 10;
         b_.tree = FoTree(std::max(kSmallest, sink != nullptr ? document.size() / 8 : document.size()));
-        b_.tree.page_masters = std::make_unique<std::unordered_map<std::string_view, NodeId>>();
+        b_.tree.page_masters = std::make_unique<PageMasterIndex>();
     }
 
     Result<FoTree> run() {

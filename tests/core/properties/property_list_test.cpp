@@ -163,24 +163,72 @@ TEST(PropertyList, MillionDeepChainResolvesWithoutRecursion) {
     EXPECT_EQ(got(*lists[0], PropertyId::FontFamily), "String(\"Times\")");
 }
 
-// A chain of lists from the outermost down; each level specifies the
-// values given for it.
-struct Chain {
-    std::vector<std::unique_ptr<PropertyList>> lists;
-    Chain(const std::vector<std::vector<std::pair<PropertyId, PV>>>& levels, bool seal) {
-        for (const auto& level : levels) {
-            lists.push_back(std::make_unique<PropertyList>(lists.empty() ? nullptr : lists.back().get()));
-            for (const auto& [id, value] : level) lists.back()->set(id, value);
+using Level = std::vector<std::pair<PropertyId, PV>>;
+
+// Lists made in order, each below the list of its `parent` index (or
+// outermost for -1) and specifying `values`; sealed as each is made, when
+// asked, as the reader does.
+struct Member {
+    int parent;
+    Level values;
+};
+struct Family {
+    Arena own_storage;
+    std::vector<PropertyList*> lists;
+    // The lists keep their values in `storage`, or in storage of the family's own.
+    Family(const std::vector<Member>& members, bool seal, Arena* storage = nullptr) {
+        Arena& in = storage != nullptr ? *storage : own_storage;
+        for (const Member& m : members) {
+            lists.push_back(::new (in.allocate(sizeof(PropertyList), alignof(PropertyList)))
+                                PropertyList(in, m.parent < 0 ? nullptr : lists[m.parent]));
+            for (const auto& [id, value] : m.values) lists.back()->set(id, value);
             if (seal) lists.back()->seal();
         }
     }
 };
 
-// What a sealed chain answers, for every list and id, is what the same
-// chain answers question by question.
+std::vector<Member> chain(const std::vector<Level>& levels) {
+    std::vector<Member> members;
+    for (const Level& level : levels) members.push_back({static_cast<int>(members.size()) - 1, level});
+    return members;
+}
+
+// What the sealed lists answer, for every list and id, is what the same
+// lists answer question by question.
+void expect_sealed_answers_as_asked(const std::vector<Member>& members, const std::string& label) {
+    Family sealed(members, true);
+    Family asked(members, false);
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        ASSERT_TRUE(sealed.lists[m]->sealed()) << label << " list " << m;
+        for (int i = 0; i <= kPropertyCount + 1; ++i) {
+            const PropertyId id = static_cast<PropertyId>(i);
+            ASSERT_EQ(got(*sealed.lists[m], id), got(*asked.lists[m], id))
+                << label << " list " << m << " " << property_name(id);
+        }
+    }
+}
+
+constexpr PropertyId kInherited[] = {
+    PropertyId::Color,         PropertyId::Direction,   PropertyId::FontFamily, PropertyId::FontSize,
+    PropertyId::FontStyle,     PropertyId::FontWeight,  PropertyId::LetterSpacing, PropertyId::LineHeight,
+    PropertyId::TextAlign,     PropertyId::TextIndent,  PropertyId::Visibility, PropertyId::WhiteSpace,
+    PropertyId::WordSpacing,   PropertyId::WritingMode,
+};
+
+// Nested lists that each set every inherited property (values told apart
+// by `tag`), below an outermost list of `outer`.
+std::vector<Member> every_inherited_nested(int depth, int tag, Level outer = {}) {
+    std::vector<Level> levels{std::move(outer)};
+    for (int d = 0; d < depth; ++d) {
+        Level level;
+        for (PropertyId id : kInherited) level.emplace_back(id, PV::from_integer(tag * 1000 + d));
+        levels.push_back(std::move(level));
+    }
+    return chain(levels);
+}
+
 TEST(PropertyList, SealedListsAnswerAsListsAskedOneByOne) {
-    using Level = std::vector<std::pair<PropertyId, PV>>;
-    std::vector<std::vector<Level>> chains = {
+    const std::vector<std::vector<Level>> chains = {
         {{}, {}, {}},
         {{{PropertyId::FontSize, PV::from_length(10000)}, {PropertyId::MarginTop, PV::from_length(5000)}},
          {{PropertyId::MarginTop, PV::inherit()}, {PropertyId::Color, PV::from_string("a")}},
@@ -191,6 +239,8 @@ TEST(PropertyList, SealedListsAnswerAsListsAskedOneByOne) {
         {{{PropertyId::FontFamily, PV::inherit()}, {PropertyId::Width, PV::inherit()}},
          {{PropertyId::FontFamily, PV::from_string("a family name longer than fourteen bytes")}}},
     };
+    for (std::size_t c = 0; c < chains.size(); ++c) expect_sealed_answers_as_asked(chain(chains[c]), "chain " + std::to_string(c));
+
     // A chain deeper than a few layers, each level adding or replacing an
     // inherited value, so that layers are merged on the way.
     std::vector<Level> deep;
@@ -206,20 +256,65 @@ TEST(PropertyList, SealedListsAnswerAsListsAskedOneByOne) {
                     level.end());
         deep.push_back(std::move(level));
     }
-    chains.push_back(deep);
+    expect_sealed_answers_as_asked(chain(deep), "deep chain");
+}
 
-    for (std::size_t c = 0; c < chains.size(); ++c) {
-        Chain sealed(chains[c], true);
-        Chain asked(chains[c], false);
-        for (std::size_t depth = 0; depth < sealed.lists.size(); ++depth) {
-            ASSERT_TRUE(sealed.lists[depth]->sealed());
-            for (int i = 0; i <= kPropertyCount + 1; ++i) {
-                const PropertyId id = static_cast<PropertyId>(i);
-                ASSERT_EQ(got(*sealed.lists[depth], id), got(*asked.lists[depth], id))
-                    << "chain " << c << " depth " << depth << " " << property_name(id);
-            }
-        }
+// Below a chain as long as layers may grow, the lists that add a layer
+// find the chain merged, whether they are the first or a later child, and
+// whether lists that add none stand between; the lists above keep their
+// answers.
+TEST(PropertyList, ListsBelowALongChainAnswerAsAsked) {
+    for (int depth = 6; depth <= 10; ++depth) {
+        std::vector<Member> members =
+            every_inherited_nested(depth, 1, {{PropertyId::FontSize, PV::from_length(9000)}});
+        const int bottom = static_cast<int>(members.size()) - 1;
+        const Level margin{{PropertyId::MarginTop, PV::from_length(1000)}};
+        const Level color{{PropertyId::Color, PV::from_string("c")}};
+        const Level size_inherit{{PropertyId::FontSize, PV::inherit()}, {PropertyId::MarginTop, PV::inherit()}};
+        const int first = static_cast<int>(members.size());
+        members.push_back({bottom, margin});     // adds no layer
+        members.push_back({bottom, {}});         // specifies nothing
+        members.push_back({first, {}});          // below both
+        members.push_back({first + 2, color});   // adds a layer three lists down
+        members.push_back({first + 1, color});   // below the one sealed before the merge
+        members.push_back({first, size_inherit});
+        members.push_back({bottom, color});      // siblings of the first lists
+        members.push_back({bottom, color});
+        members.push_back({first + 7, margin});
+        members.push_back({first + 8, color});
+        expect_sealed_answers_as_asked(members, "depth " + std::to_string(depth));
     }
+}
+
+// Siblings that set an inherited property take the same room below eight
+// nested lists that each set every inherited property as directly below
+// the outermost list: their layers hold their own values only, and the
+// chain above is merged once for all of them.
+TEST(PropertyList, SiblingsBelowNestedListsTakeNoMoreRoomThanFlatOnes) {
+    struct Room {
+        std::size_t siblings;
+        std::size_t added_above;
+    };
+    auto room = [](const std::vector<Member>& above) {
+        Arena above_storage;
+        Family family(above, true, &above_storage);
+        const PropertyList* parent = family.lists.back();
+        const std::size_t before = above_storage.reserved();
+        Arena siblings;
+        for (int i = 0; i < 4000; ++i) {
+            auto* list = ::new (siblings.allocate(sizeof(PropertyList), alignof(PropertyList)))
+                PropertyList(siblings, parent);
+            list->set(PropertyId::Color, PV::from_string("red"));
+            list->seal();
+            EXPECT_EQ(got(*list, PropertyId::FontSize), got(*parent, PropertyId::FontSize));
+        }
+        return Room{siblings.reserved(), above_storage.reserved() - before};
+    };
+    const Room nested = room(every_inherited_nested(8, 1));
+    const Room flat = room(every_inherited_nested(0, 1));
+    EXPECT_LE(nested.siblings, flat.siblings);
+    // One merged layer at most (a merge for each sibling would take a megabyte).
+    EXPECT_LT(nested.added_above, std::size_t{64} << 10);
 }
 
 TEST(PropertyList, SealingWaitsForTheListsAbove) {

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "core/tree/reader.hpp"
+#include "support/colliding_names.hpp"
 
 namespace korvo {
 namespace {
@@ -109,6 +116,46 @@ TEST(FoTree, IdsAreKeptCopiesFoundAfterTheTableGrowsAndTheTreeMoves) {
     EXPECT_EQ(moved.ids.at(""), 18u);
     EXPECT_EQ(moved.ids.count("x"), 0u);
     EXPECT_THROW((void)moved.ids.at("absent"), std::out_of_range);
+}
+
+// Master names crafted to share one value of the unkeyed std::hash: the
+// index still finds each master (the first of its name), finds none for a
+// name that no master has, and spreads the names over its buckets.
+TEST(FoTree, PageMasterIndexTakesNamesCraftedToCollide) {
+    const std::vector<std::string> names = test::names_sharing_one_std_hash(8);
+    const std::size_t hash = std::hash<std::string_view>{}(names[0]);
+    for (const std::string& name : names) ASSERT_EQ(std::hash<std::string_view>{}(name), hash) << name;
+
+    // Masters for the first three quarters of the names, the first eight
+    // named twice.
+    const std::size_t defined = names.size() * 3 / 4;
+    std::string doc = R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format"><fo:layout-master-set>)";
+    for (std::size_t i = 0; i < defined + 8; ++i) {
+        doc += R"(<fo:simple-page-master master-name=")" + names[i % defined] + R"("/>)";
+    }
+    doc += "</fo:layout-master-set></fo:root>";
+    const Result<FoTree> tree = parse_fo_document(doc);
+    ASSERT_TRUE(tree.has_value());
+    ASSERT_TRUE(tree->page_masters);
+    const PageMasterIndex& index = *tree->page_masters;
+
+    const std::vector<NodeId> masters = children(*tree, 1);
+    ASSERT_EQ(masters.size(), defined + 8);
+    EXPECT_EQ(index.size(), defined);
+    std::set<std::size_t> buckets;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string name = names[i];  // not the text the tree holds
+        const auto found = index.find(std::string_view(name));
+        if (i >= defined) {
+            EXPECT_EQ(found, index.end()) << i;
+            continue;
+        }
+        ASSERT_NE(found, index.end()) << i;
+        EXPECT_EQ(found->second, masters[i]) << i;
+        buckets.insert(index.bucket(name));
+    }
+    // All in one bucket under the unkeyed hash; about two thirds apart here.
+    EXPECT_GT(buckets.size(), defined / 4);
 }
 
 TEST(FoTree, TextGoesOnlyUnderKindsThatHoldText) {
