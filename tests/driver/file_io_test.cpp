@@ -195,8 +195,14 @@ void play_peer(int) {
             ssize_t n;
             while ((n = ::read(peer.fd, chunk, sizeof chunk)) > 0) peer.taken += static_cast<std::size_t>(n);
         } else {
-            ::close(peer.fd);  // the end of the input
-            peer.fd = -1;
+            // The end of the input, once the reader has taken the document:
+            // closing earlier would leave a reader whose open came late
+            // waiting for a writer for ever.
+            int pending = 0;
+            if (::ioctl(peer.fd, FIONREAD, &pending) == 0 && pending == 0) {
+                ::close(peer.fd);
+                peer.fd = -1;
+            }
         }
     }
     errno = saved;
