@@ -7,7 +7,7 @@
 #include "layout/area/area_tree.hpp"
 #include "layout/ids/id_registry.hpp"
 #include "layout/support/build_context.hpp"
-#include "layout/block/block_setup.hpp"
+#include "layout/support/block_setup.hpp"
 #include "layout/support/style_memo.hpp"
 #include "types/error.hpp"
 #include "types/length.hpp"
