@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "layout/block/footnote.hpp"
+#include "layout/block/block.hpp"
 #include "layout/layout_fixture.hpp"
 
 namespace korvo {
