@@ -225,8 +225,7 @@ Result<std::optional<AreaId>> layout_block(BuildContext& ctx, NodeId node, AreaI
 Result<std::optional<AreaId>> layout_block(const FoTree& tree, NodeId node, AreaTree& areas, AreaId parent,
                                            Length y, Length available_width, IdRegistry& registry,
                                            StyleMemo* styles) {
-    std::optional<StyleMemo> own;
-    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
+    EntryContext ctx(tree, areas, registry, styles);
     return layout_block(ctx, node, parent, y, available_width);
 }
 
@@ -256,8 +255,7 @@ Result<void> layout_footnote(BuildContext& ctx, NodeId footnote, AreaId block_ar
 Result<void> layout_footnote(const FoTree& tree, NodeId footnote, AreaTree& areas, AreaId block_area,
                              AreaId block_parent, Length available_width, Length line_height, StyleId block_style,
                              Length x, IdRegistry& registry, StyleMemo* styles) {
-    std::optional<StyleMemo> own;
-    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
+    EntryContext ctx(tree, areas, registry, styles);
     return layout_footnote(ctx, footnote, block_area, block_parent, available_width, line_height, block_style, x,
                            nullptr);
 }

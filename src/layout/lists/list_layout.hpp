@@ -7,6 +7,7 @@
 #include "layout/area/area_tree.hpp"
 #include "layout/engine/layout_engine.hpp"
 #include "layout/ids/id_registry.hpp"
+#include "layout/support/build_context.hpp"
 #include "layout/support/style_memo.hpp"
 #include "types/error.hpp"
 #include "types/length.hpp"
@@ -15,6 +16,9 @@ namespace korvo {
 
 // A list block under `parent` (none: an area that no page holds), its items
 // stacked from the top.
+Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, BuildContext& ctx, NodeId node,
+                                                std::optional<AreaId> parent);
+
 Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, const FoTree& tree, NodeId node,
                                                 AreaTree& areas, std::optional<AreaId> parent,
                                                 IdRegistry& registry, StyleMemo* styles = nullptr);

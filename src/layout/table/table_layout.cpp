@@ -61,9 +61,10 @@ std::vector<ColumnWidth> read_table_columns(const FoTree& tree, NodeId table) {
     return columns;
 }
 
-Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, const FoTree& tree, NodeId node,
-                                           AreaTree& areas, std::optional<AreaId> parent, IdRegistry& registry,
-                                           StyleMemo* styles) {
+Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, BuildContext& ctx, NodeId node,
+                                           std::optional<AreaId> parent) {
+    const FoTree& tree = ctx.tree;
+    AreaTree& areas = ctx.areas;
     if (node >= tree.nodes.size()) return fail(node_not_found(node));
     const PropertyList* list = tree.nodes[node].data.properties.get();
     const TableSetup setup = read_table_setup(list, add_lengths(engine.page_width, -kTableMargins));
@@ -100,13 +101,10 @@ Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, const FoT
         }
     }
 
-    std::optional<StyleMemo> own;
-    StyleMemo* memo = styles ? styles : &own.emplace();
     const std::vector<std::int64_t> edges = column_edges(widths);
     Length y = 0;
     auto lay = [&](NodeId section) -> Result<void> {
-        auto below = layout_table_rows(tree, section, areas, table_id, y, std::span<const std::int64_t>(edges),
-                                       registry, memo);
+        auto below = layout_table_rows(ctx, section, table_id, y, edges);
         if (!below) return std::unexpected(std::move(below.error()));
         y = *below;
         return {};
@@ -121,6 +119,13 @@ Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, const FoT
         if (auto r = lay(*footer); !r) return std::unexpected(std::move(r.error()));
     }
     return table_id;
+}
+
+Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, const FoTree& tree, NodeId node,
+                                           AreaTree& areas, std::optional<AreaId> parent, IdRegistry& registry,
+                                           StyleMemo* styles) {
+    EntryContext ctx(tree, areas, registry, styles);
+    return layout_table(engine, ctx, node, parent);
 }
 
 }  // namespace korvo

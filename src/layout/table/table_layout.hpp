@@ -9,6 +9,7 @@
 #include "layout/area/area_tree.hpp"
 #include "layout/engine/layout_engine.hpp"
 #include "layout/ids/id_registry.hpp"
+#include "layout/support/build_context.hpp"
 #include "layout/support/style_memo.hpp"
 #include "layout/table/column_widths.hpp"
 #include "types/error.hpp"
@@ -18,6 +19,9 @@ namespace korvo {
 inline constexpr Length kTableHeight = 100000;
 
 // A table under `parent` (none: an area that no page holds).
+Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, BuildContext& ctx, NodeId node,
+                                           std::optional<AreaId> parent);
+
 Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, const FoTree& tree, NodeId node,
                                            AreaTree& areas, std::optional<AreaId> parent, IdRegistry& registry,
                                            StyleMemo* styles = nullptr);
