@@ -3,28 +3,27 @@
 #include "layout/table/length_math.hpp"
 #include "layout/table/table_rows.hpp"
 #include "layout/support/property_reads.hpp"
+#include "layout/traits/keywords.hpp"
 
 namespace korvo {
 namespace {
 
 // The margins that a table outside every page-sequence leaves on the page.
 constexpr Length kTableMargins = 144000;
-// The keyword codes of the initial values: table-layout auto, border-collapse collapse.
-constexpr std::uint16_t kTableLayoutAuto = 9;
-constexpr std::uint16_t kBorderCollapseCollapse = 28;
+constexpr KeywordRow<bool> kCollapse[] = {{"collapse", true}};
+constexpr std::uint16_t kAutoCode = keyword_code("auto").value();
 
+// A written auto arrives as Auto, the initial value as auto's code.
 bool is_fixed_layout(const PropertyList* list) {
     auto v = read_property(list, PropertyId::TableLayout);
     if (!v) return true;
-    if (v->is(PropertyValue::Kind::Enum)) return v->enum_code() != kTableLayoutAuto;
+    if (v->is(PropertyValue::Kind::Enum)) return v->enum_code() != kAutoCode;
     return !v->is(PropertyValue::Kind::Auto);
 }
 
 bool is_collapse(const PropertyList* list) {
     auto v = read_property(list, PropertyId::BorderCollapse);
-    if (!v) return false;
-    if (v->is(PropertyValue::Kind::String)) return v->text() == "collapse";
-    return v->is(PropertyValue::Kind::Enum) && v->enum_code() == kBorderCollapseCollapse;
+    return v && match_keyword(*v, kCollapse).value_or(false);
 }
 
 // A failed read counts as auto; a percentage or a keyword text gives no column.
