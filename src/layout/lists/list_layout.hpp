@@ -1,4 +1,6 @@
 #pragma once
+// Used by its tests and by conversions, which reach it only for lists outside page-sequences: no page shows them.
+//
 // List blocks laid out outside every page-sequence: each list item is a label
 // and a body side by side, stacked one below the other.
 #include <optional>

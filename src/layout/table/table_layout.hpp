@@ -1,4 +1,6 @@
 #pragma once
+// Used by its tests and by conversions, which reach it only for tables outside page-sequences: no page shows them.
+//
 // Tables laid out outside every page-sequence: the column widths from the
 // table-columns, then the header, the bodies and the footer, one grid of
 // rows each. The table area keeps its height of 100 pt whatever its rows take.

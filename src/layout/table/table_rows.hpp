@@ -1,4 +1,6 @@
 #pragma once
+// Used by table layout and its tests only; no conversion output holds a table (see table_layout.hpp).
+//
 // The rows of one table section (header, body or footer): every child takes a
 // grid row, table-rows become row areas 30 pt high, their cells cell areas
 // placed in the first free columns, spanning columns and rows.
