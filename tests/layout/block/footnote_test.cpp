@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "layout/block/block.hpp"
+#include "layout/block/footnote.hpp"
 #include "layout/layout_fixture.hpp"
 
 namespace korvo {
