@@ -351,6 +351,10 @@ constexpr bool catalogue_consistent() {
 }
 static_assert(catalogue_consistent());
 
+// Table layout reads an unspecified table-layout as auto by its code.
+constexpr Initial kTableLayoutInitial = kEntries[static_cast<std::uint16_t>(PropertyId::TableLayout) - 1].initial;
+static_assert(kTableLayoutInitial.kind == InitialKind::Enum && kTableLayoutInitial.payload == keyword_code("auto"));
+
 constexpr bool name_less(std::string_view a, std::string_view b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
 }

@@ -2,6 +2,7 @@
 // The catalogue of supported formatting properties: identifiers, names,
 // inheritance and initial values. Every lookup is allocation-free.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/properties/property_value.hpp"
@@ -328,5 +329,25 @@ bool is_inherited(PropertyId id);
 
 // Built anew on each call, without allocating. Auto for an id outside 1 to 295.
 PropertyValue initial_value(PropertyId id);
+
+// Keyword codes: what the initial values of keyword properties hold, as Enum
+// values. A keyword written in a document stays text, so a reader that takes
+// both compares a code with the code of its keyword. Only the keywords whose
+// codes some reader compares are named.
+struct KeywordCode {
+    std::string_view keyword;
+    std::uint16_t code;
+};
+inline constexpr KeywordCode kKeywordCodes[] = {
+    {"auto", 9}, {"both", 19}, {"collapse", 28}, {"end", 45}, {"left", 66}, {"right", 96}, {"start", 104},
+};
+
+// The code of `keyword`, or nothing for a keyword without a named code.
+constexpr std::optional<std::uint16_t> keyword_code(std::string_view keyword) {
+    for (const KeywordCode& k : kKeywordCodes) {
+        if (k.keyword == keyword) return k.code;
+    }
+    return std::nullopt;
+}
 
 }  // namespace korvo

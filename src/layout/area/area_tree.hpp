@@ -133,8 +133,8 @@ enum class AreaType : std::uint8_t {
 };
 
 // One area: plain values only, so that the arena grows by copying bytes and
-// goes at once.
-struct Area {
+// goes at once. Aligned so that each record of the arena is one cache line.
+struct alignas(64) Area {
     Length x = 0;
     Length y = 0;
     Length width = 0;
@@ -154,7 +154,7 @@ struct Area {
     Area() = default;
     explicit Area(AreaType k) : kind(k) {}
 };
-static_assert(sizeof(Area) <= 64, "an area record fills at most one cache line");
+static_assert(sizeof(Area) == 64, "an area record is one cache line");
 
 // A 64-bit hash of every field of the traits.
 struct TraitsHash {

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "layout/block/footnote.hpp"
 #include "layout/block/inline.hpp"
 #include "layout/block/leader.hpp"
 #include "layout/support/fo_access.hpp"
@@ -226,9 +225,39 @@ Result<std::optional<AreaId>> layout_block(BuildContext& ctx, NodeId node, AreaI
 Result<std::optional<AreaId>> layout_block(const FoTree& tree, NodeId node, AreaTree& areas, AreaId parent,
                                            Length y, Length available_width, IdRegistry& registry,
                                            StyleMemo* styles) {
-    std::optional<StyleMemo> own;
-    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
+    EntryContext ctx(tree, areas, registry, styles);
     return layout_block(ctx, node, parent, y, available_width);
+}
+
+Result<void> layout_footnote(BuildContext& ctx, NodeId footnote, AreaId block_area, AreaId block_parent,
+                             Length available_width, Length line_height, StyleId block_style, Length x,
+                             FootnoteQueue* queue) {
+    auto work = cite_footnote(ctx, footnote, block_area, block_parent, available_width, line_height, block_style, x);
+    if (!work) return fail(std::move(work.error()));
+    if (!*work) return {};
+    if (queue) {
+        queue->pending.push_back(**work);
+        return {};
+    }
+    // The bodies of the footnotes that this body's blocks cite wait in a
+    // queue, last in first out, however deeply they nest.
+    FootnoteQueue local{{**work}};
+    while (!local.pending.empty()) {
+        const FootnoteQueue::Work next = local.pending.back();
+        local.pending.pop_back();
+        auto height = stack_blocks(ctx, next.body, next.body_area, next.width, &local);
+        if (!height) return fail(std::move(height.error()));
+        finish_footnote_body(ctx.areas, next, *height);
+    }
+    return {};
+}
+
+Result<void> layout_footnote(const FoTree& tree, NodeId footnote, AreaTree& areas, AreaId block_area,
+                             AreaId block_parent, Length available_width, Length line_height, StyleId block_style,
+                             Length x, IdRegistry& registry, StyleMemo* styles) {
+    EntryContext ctx(tree, areas, registry, styles);
+    return layout_footnote(ctx, footnote, block_area, block_parent, available_width, line_height, block_style, x,
+                           nullptr);
 }
 
 Result<Length> stack_blocks(BuildContext& ctx, NodeId container, AreaId into, Length width, FootnoteQueue* queue) {

@@ -1,20 +1,20 @@
 #pragma once
 // Blocks: one Block area a line high per block or block-container, holding
-// the pieces of its inline content.
+// the pieces of its inline content, and the blocks of the footnote bodies
+// they cite.
 #include <optional>
 
 #include "core/tree/fo_tree.hpp"
 #include "layout/area/area_tree.hpp"
+#include "layout/block/footnote.hpp"
 #include "layout/ids/id_registry.hpp"
+#include "layout/support/block_setup.hpp"
 #include "layout/support/build_context.hpp"
-#include "layout/block/block_setup.hpp"
 #include "layout/support/style_memo.hpp"
 #include "types/error.hpp"
 #include "types/length.hpp"
 
 namespace korvo {
-
-struct FootnoteQueue;
 
 // Lays out a block or block-container under `parent` at `y` within
 // `available_width`: x is the start-indent, y moves down by space-before, the
@@ -42,5 +42,16 @@ Result<std::optional<AreaId>> layout_block(BuildContext& ctx, NodeId node, AreaI
 // each below the previous one's line; returns the final y.
 Result<Length> stack_blocks(BuildContext& ctx, NodeId container, AreaId into, Length width,
                             FootnoteQueue* queue = nullptr);
+
+// A footnote met in a block (see cite_footnote): its body's blocks are laid
+// out at once, or queued when `queue` is given (for blocks inside footnote
+// bodies). On no page the body stays unplaced.
+Result<void> layout_footnote(BuildContext& ctx, NodeId footnote, AreaId block_area, AreaId block_parent,
+                             Length available_width, Length line_height, StyleId block_style, Length x,
+                             FootnoteQueue* queue);
+
+Result<void> layout_footnote(const FoTree& tree, NodeId footnote, AreaTree& areas, AreaId block_area,
+                             AreaId block_parent, Length available_width, Length line_height, StyleId block_style,
+                             Length x, IdRegistry& registry, StyleMemo* styles = nullptr);
 
 }  // namespace korvo

@@ -1,12 +1,14 @@
 #pragma once
 // A footnote met in a block: the citation mark stays in the block, the body
-// is laid out into an area of its own and recorded for its page, where
-// place_footnotes (page/footnote_placement) puts it at the bottom.
+// gets an area of its own that is recorded for its page, where
+// place_footnotes (page/footnote_placement) puts it at the bottom. The
+// body's blocks are laid out by the block builder (layout_footnote in
+// block.hpp), as a body holds blocks.
+#include <optional>
 #include <vector>
 
 #include "core/tree/fo_tree.hpp"
 #include "layout/area/area_tree.hpp"
-#include "layout/ids/id_registry.hpp"
 #include "layout/support/build_context.hpp"
 #include "types/error.hpp"
 #include "types/length.hpp"
@@ -27,16 +29,16 @@ struct FootnoteQueue {
 };
 
 // Lays out the footnote's last inline into the block (at x, with the block's
-// traits), and its last footnote-body into a FootnoteBody area of its own
-// that is recorded for the page above `block_parent`; on no page it stays
-// unplaced. A footnote without children builds nothing.
-Result<void> layout_footnote(const FoTree& tree, NodeId footnote, AreaTree& areas, AreaId block_area,
-                             AreaId block_parent, Length available_width, Length line_height, StyleId block_style,
-                             Length x, IdRegistry& registry, StyleMemo* styles = nullptr);
+// traits) and pushes a FootnoteBody area without a parent for its last
+// footnote-body: the body's work, or nothing for a footnote without a body.
+// A footnote without children builds nothing.
+Result<std::optional<FootnoteQueue::Work>> cite_footnote(BuildContext& ctx, NodeId footnote, AreaId block_area,
+                                                          AreaId block_parent, Length available_width,
+                                                          Length line_height, StyleId block_style, Length x);
 
-// As above; with a queue, the body's content is queued rather than laid out.
-Result<void> layout_footnote(BuildContext& ctx, NodeId footnote, AreaId block_area, AreaId block_parent,
-                             Length available_width, Length line_height, StyleId block_style, Length x,
-                             FootnoteQueue* queue);
+// After the body's blocks are laid out `content_height` high: gives the body
+// that height when it is positive and records it for the page above its
+// block; on no page it stays unplaced.
+void finish_footnote_body(AreaTree& areas, const FootnoteQueue::Work& work, Length content_height);
 
 }  // namespace korvo

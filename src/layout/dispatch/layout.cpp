@@ -79,18 +79,18 @@ Result<std::optional<AreaId>> build_one(const LayoutEngine& engine, BuildContext
     const FoTree& tree = ctx.tree;
     switch (fo::kind(tree, node)) {
         case ElementKind::PageSequence: {
-            auto page = layout_page_sequence(engine, tree, node, ctx.areas, ctx.registry, markers, &ctx.styles);
+            auto page = layout_page_sequence(engine, ctx, node, markers);
             if (!page) return fail(std::move(page.error()));
             return *page;
         }
         case ElementKind::Flow: return loose_flow(engine, ctx, node, parent);
         case ElementKind::ListBlock: {
-            auto r = layout_list_block(engine, tree, node, ctx.areas, parent, ctx.registry, &ctx.styles);
+            auto r = layout_list_block(engine, ctx, node, parent);
             if (!r) return fail(std::move(r.error()));
             return std::optional<AreaId>(*r);
         }
         case ElementKind::Table: {
-            auto r = layout_table(engine, tree, node, ctx.areas, parent, ctx.registry, &ctx.styles);
+            auto r = layout_table(engine, ctx, node, parent);
             if (!r) return fail(std::move(r.error()));
             return std::optional<AreaId>(*r);
         }
@@ -111,8 +111,7 @@ Result<std::optional<AreaId>> build_areas(const LayoutEngine& engine, const FoTr
                                           AreaTree& areas, std::optional<AreaId> parent, IdRegistry& registry,
                                           MarkerMap& markers, StyleMemo* styles) {
     if (!fo::exists(tree, node)) return fo::node_not_found(node);
-    std::optional<StyleMemo> own;
-    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
+    EntryContext ctx(tree, areas, registry, styles);
     if (!passes_children_on(fo::kind(tree, node))) return build_one(engine, ctx, node, parent, markers);
 
     // The root and block-containers only hand their children on; walk them

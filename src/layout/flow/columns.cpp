@@ -69,8 +69,7 @@ Result<std::optional<AreaId>> layout_block_in_columns(BuildContext& ctx, NodeId 
 Result<std::optional<AreaId>> layout_block_in_columns(const FoTree& tree, NodeId node, AreaTree& areas,
                                                       AreaId region, ColumnState& columns, IdRegistry& registry,
                                                       StyleMemo* styles) {
-    std::optional<StyleMemo> own;
-    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
+    EntryContext ctx(tree, areas, registry, styles);
     return layout_block_in_columns(ctx, node, region, columns);
 }
 

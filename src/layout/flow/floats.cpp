@@ -5,17 +5,19 @@
 #include "layout/block/block.hpp"
 #include "layout/support/fo_access.hpp"
 #include "layout/support/property_reads.hpp"
+#include "layout/traits/keywords.hpp"
 
 namespace korvo {
 namespace {
 
 constexpr Length kEmptyFloatHeight = 50000;
 
-// Keyword codes of the float property's initial-value table.
-constexpr std::uint16_t kCodeEnd = 45;
-constexpr std::uint16_t kCodeLeft = 66;
-constexpr std::uint16_t kCodeRight = 96;
-constexpr std::uint16_t kCodeStart = 104;
+// Inside and outside depend on the page: the left side on odd pages.
+enum class Placement : std::uint8_t { Left, Right, Inside, Outside };
+constexpr KeywordRow<Placement> kPlacements[] = {
+    {"left", Placement::Left},    {"start", Placement::Left},    {"right", Placement::Right},
+    {"end", Placement::Right},    {"inside", Placement::Inside}, {"outside", Placement::Outside},
+};
 
 bool later_bottom(const FloatEntry& a, const FloatEntry& b) { return a.bottom > b.bottom; }
 
@@ -78,22 +80,13 @@ std::optional<Length> FloatList::max_bottom() const {
 std::optional<FloatSide> float_side(const PropertyList* list, bool odd_page) {
     auto v = read_property(list, PropertyId::Float);
     if (!v) return std::nullopt;
-    if (v->is(PropertyValue::Kind::String)) {
-        std::string_view s = v->text();
-        if (s == "left" || s == "start") return FloatSide::Left;
-        if (s == "right" || s == "end") return FloatSide::Right;
-        if (s == "inside") return odd_page ? FloatSide::Left : FloatSide::Right;
-        if (s == "outside") return odd_page ? FloatSide::Right : FloatSide::Left;
-        return std::nullopt;
-    }
-    if (v->is(PropertyValue::Kind::Enum)) {
-        switch (v->enum_code()) {
-            case kCodeLeft:
-            case kCodeStart: return FloatSide::Left;
-            case kCodeRight:
-            case kCodeEnd: return FloatSide::Right;
-            default: return std::nullopt;
-        }
+    const std::optional<Placement> placement = match_keyword(*v, kPlacements);
+    if (!placement) return std::nullopt;
+    switch (*placement) {
+        case Placement::Left: return FloatSide::Left;
+        case Placement::Right: return FloatSide::Right;
+        case Placement::Inside: return odd_page ? FloatSide::Left : FloatSide::Right;
+        case Placement::Outside: return odd_page ? FloatSide::Right : FloatSide::Left;
     }
     return std::nullopt;
 }

@@ -56,22 +56,25 @@ Result<void> layout_flow_content(BuildContext& ctx, NodeId flow, AreaId region, 
     return in_one_column(ctx, flow, region, width);
 }
 
-Result<AreaId> layout_flow(const FoTree& tree, NodeId flow, AreaTree& areas, AreaId page, const Rect& body,
-                           IdRegistry& registry, StyleMemo* styles) {
-    if (!fo::exists(tree, flow)) return fo::node_not_found(flow);
+Result<AreaId> layout_flow(BuildContext& ctx, NodeId flow, AreaId page, const Rect& body) {
+    if (!fo::exists(ctx.tree, flow)) return fo::node_not_found(flow);
     Area area(AreaType::RegionBody);
     area.x = body.x;
     area.y = body.y;
     area.width = body.width;
     area.height = body.height;
-    std::optional<StyleMemo> own;
-    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
-    area.style = ctx.styles.colors_of(areas, fo::properties(tree, flow), StyleMemo::Colors::Color);
-    auto region = push_child_area(areas, page, area);
+    area.style = ctx.styles.colors_of(ctx.areas, fo::properties(ctx.tree, flow), StyleMemo::Colors::Color);
+    auto region = push_child_area(ctx.areas, page, area);
     if (!region) return region;
 
     if (auto r = layout_flow_content(ctx, flow, *region, body.width, body.height); !r) return fail(std::move(r.error()));
     return *region;
+}
+
+Result<AreaId> layout_flow(const FoTree& tree, NodeId flow, AreaTree& areas, AreaId page, const Rect& body,
+                           IdRegistry& registry, StyleMemo* styles) {
+    EntryContext ctx(tree, areas, registry, styles);
+    return layout_flow(ctx, flow, page, body);
 }
 
 }  // namespace korvo

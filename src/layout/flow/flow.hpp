@@ -12,6 +12,8 @@ namespace korvo {
 
 // Creates the page's RegionBody area at `body` and lays the flow into it.
 // Nothing moves to another page: what does not fit runs past the bottom.
+Result<AreaId> layout_flow(BuildContext& ctx, NodeId flow, AreaId page, const Rect& body);
+
 Result<AreaId> layout_flow(const FoTree& tree, NodeId flow, AreaTree& areas, AreaId page, const Rect& body,
                            IdRegistry& registry, StyleMemo* styles = nullptr);
 

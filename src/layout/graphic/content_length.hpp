@@ -1,4 +1,6 @@
 #pragma once
+// Used by external-graphic layout and its tests only; no conversion lays a graphic out (see external_graphic.hpp).
+//
 // The lengths of an external graphic's content-width and content-height
 // attributes: a decimal number followed by pt, mm, cm, in or px.
 #include <optional>

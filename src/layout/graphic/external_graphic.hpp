@@ -1,4 +1,6 @@
 #pragma once
+// Used by its tests, the golden image trees and callers of build_areas with a parent; no conversion passes one.
+//
 // External graphics: an Image area carrying the image file's bytes.
 #include <optional>
 #include <string_view>

@@ -1,4 +1,6 @@
 #pragma once
+// Used by external-graphic layout and its tests only; no conversion lays a graphic out (see external_graphic.hpp).
+//
 // The file path of an external graphic's src.
 #include <string_view>
 

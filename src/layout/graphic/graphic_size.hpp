@@ -1,4 +1,6 @@
 #pragma once
+// Used by external-graphic layout and its tests only; no conversion lays a graphic out (see external_graphic.hpp).
+//
 // The size of an external graphic's area: from the image's own size, the
 // width and height properties and the content-width, content-height and
 // scaling attributes.

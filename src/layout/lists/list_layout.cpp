@@ -16,21 +16,20 @@ const PropertyList* list_of(const FoTree& tree, NodeId node) { return tree.nodes
 
 // Stacks the blocks of a label or body into `into` from y 0, each below the
 // previous one; returns the stack's height, 12 pt at least.
-Result<Length> stack_part(const FoTree& tree, NodeId part, AreaTree& areas, AreaId into, Length width,
-                          IdRegistry& registry, StyleMemo* memo) {
+Result<Length> stack_part(BuildContext& ctx, NodeId part, AreaId into, Length width) {
+    const FoTree& tree = ctx.tree;
     Length y = 0;
     for (auto c = tree.nodes[part].first_child; c; c = tree.nodes[*c].next_sibling) {
-        auto laid = layout_block(tree, *c, areas, into, y, width, registry, memo);
+        auto laid = layout_block(ctx, *c, into, y, width);
         if (!laid) return std::unexpected(std::move(laid.error()));
-        if (*laid) y = add_lengths(areas[**laid].y, areas[**laid].height);
+        if (*laid) y = add_lengths(ctx.areas[**laid].y, ctx.areas[**laid].height);
     }
     return y > kListItemMinHeight ? y : kListItemMinHeight;
 }
 
-}  // namespace
-
-Result<Length> layout_list_item(const FoTree& tree, NodeId item, AreaTree& areas, AreaId list_area, Length y,
-                                const ListGeometry& geometry, IdRegistry& registry, StyleMemo* memo) {
+Result<Length> lay_out_item(BuildContext& ctx, NodeId item, AreaId list_area, Length y, const ListGeometry& geometry) {
+    const FoTree& tree = ctx.tree;
+    AreaTree& areas = ctx.areas;
     if (item >= tree.nodes.size()) return fail(node_not_found(item));
     const PropertyList* list = list_of(tree, item);
     const Length space_before = read_length(list, PropertyId::SpaceBefore).value_or(0);
@@ -60,11 +59,11 @@ Result<Length> layout_list_item(const FoTree& tree, NodeId item, AreaTree& areas
     for (auto c = tree.nodes[item].first_child; c; c = tree.nodes[*c].next_sibling) {
         const ElementKind kind = tree.nodes[*c].data.kind;
         if (kind == ElementKind::ListItemLabel) {
-            auto h = stack_part(tree, *c, areas, *label_id, geometry.label_width, registry, memo);
+            auto h = stack_part(ctx, *c, *label_id, geometry.label_width);
             if (!h) return std::unexpected(std::move(h.error()));
             label_height = *h;
         } else if (kind == ElementKind::ListItemBody) {
-            auto h = stack_part(tree, *c, areas, *body_id, body_width, registry, memo);
+            auto h = stack_part(ctx, *c, *body_id, body_width);
             if (!h) return std::unexpected(std::move(h.error()));
             body_height = *h;
         }
@@ -76,9 +75,18 @@ Result<Length> layout_list_item(const FoTree& tree, NodeId item, AreaTree& areas
     return add_lengths(add_lengths(top, height), space_after);
 }
 
-Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, const FoTree& tree, NodeId node,
-                                                AreaTree& areas, std::optional<AreaId> parent,
-                                                IdRegistry& registry, StyleMemo* styles) {
+}  // namespace
+
+Result<Length> layout_list_item(const FoTree& tree, NodeId item, AreaTree& areas, AreaId list_area, Length y,
+                                const ListGeometry& geometry, IdRegistry& registry, StyleMemo* styles) {
+    EntryContext ctx(tree, areas, registry, styles);
+    return lay_out_item(ctx, item, list_area, y, geometry);
+}
+
+Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, BuildContext& ctx, NodeId node,
+                                                std::optional<AreaId> parent) {
+    const FoTree& tree = ctx.tree;
+    AreaTree& areas = ctx.areas;
     if (node >= tree.nodes.size()) return fail(node_not_found(node));
     const PropertyList* list = list_of(tree, node);
     const Length distance = read_length(list, PropertyId::ProvisionalDistanceBetweenStarts).value_or(24000);
@@ -103,18 +111,23 @@ Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, cons
         }
     }
 
-    std::optional<StyleMemo> own;
-    StyleMemo* memo = styles ? styles : &own.emplace();
     Length y = 0;
     for (auto c = tree.nodes[node].first_child; c; c = tree.nodes[*c].next_sibling) {
         if (tree.nodes[*c].data.kind != ElementKind::ListItem) continue;
-        auto below = layout_list_item(tree, *c, areas, list_id, y, geometry, registry, memo);
+        auto below = lay_out_item(ctx, *c, list_id, y, geometry);
         if (!below) return std::unexpected(std::move(below.error()));
         y = *below;
     }
     const Length total = add_lengths(y, space_after);
     if (total > kListMinHeight) areas[list_id].height = total;
     return list_id;
+}
+
+Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, const FoTree& tree, NodeId node,
+                                                AreaTree& areas, std::optional<AreaId> parent,
+                                                IdRegistry& registry, StyleMemo* styles) {
+    EntryContext ctx(tree, areas, registry, styles);
+    return layout_list_block(engine, ctx, node, parent);
 }
 
 }  // namespace korvo

@@ -1,4 +1,6 @@
 #pragma once
+// Used by its tests and by conversions, which reach it only for lists outside page-sequences: no page shows them.
+//
 // List blocks laid out outside every page-sequence: each list item is a label
 // and a body side by side, stacked one below the other.
 #include <optional>
@@ -7,6 +9,7 @@
 #include "layout/area/area_tree.hpp"
 #include "layout/engine/layout_engine.hpp"
 #include "layout/ids/id_registry.hpp"
+#include "layout/support/build_context.hpp"
 #include "layout/support/style_memo.hpp"
 #include "types/error.hpp"
 #include "types/length.hpp"
@@ -15,6 +18,9 @@ namespace korvo {
 
 // A list block under `parent` (none: an area that no page holds), its items
 // stacked from the top.
+Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, BuildContext& ctx, NodeId node,
+                                                std::optional<AreaId> parent);
+
 Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, const FoTree& tree, NodeId node,
                                                 AreaTree& areas, std::optional<AreaId> parent,
                                                 IdRegistry& registry, StyleMemo* styles = nullptr);

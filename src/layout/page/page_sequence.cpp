@@ -27,23 +27,20 @@ std::optional<Edge> edge_of(std::string_view flow_name) {
 
 }  // namespace
 
-Result<AreaId> layout_page_sequence(const LayoutEngine& engine, const FoTree& tree, NodeId node, AreaTree& areas,
-                                    IdRegistry& registry, MarkerMap& markers, StyleMemo* styles) {
-    // One memo for the page and its regions, so that what they share is read once.
-    std::optional<StyleMemo> own;
-    StyleMemo* memo = styles ? styles : &own.emplace();
-
+Result<AreaId> layout_page_sequence(const LayoutEngine& engine, BuildContext& ctx, NodeId node, MarkerMap& markers) {
+    const FoTree& tree = ctx.tree;
+    AreaTree& areas = ctx.areas;
     const auto* seq = fo::fields<PageSequenceFields>(tree, node);
     const PageGeometry g =
         resolve_page_master(engine.page_width, engine.page_height, tree,
-                            seq ? std::string_view(seq->master_reference) : std::string_view(), &memo->pages());
+                            seq ? std::string_view(seq->master_reference) : std::string_view(), &ctx.styles.pages());
 
     Area page_area(AreaType::Page);
     page_area.width = g.page_width;
     page_area.height = g.page_height;
-    page_area.style = memo->colors_of(areas, fo::properties(tree, node), StyleMemo::Colors::Background);
+    page_area.style = ctx.styles.colors_of(areas, fo::properties(tree, node), StyleMemo::Colors::Background);
     const AreaId page = push_area(areas, page_area);
-    if (auto id = fo::id_of(tree, node)) register_id(registry, *id, page);
+    if (auto id = fo::id_of(tree, node)) register_id(ctx.registry, *id, page);
 
     std::optional<NodeId> flow;
     std::array<std::optional<NodeId>, kEdgeCount> edges{};
@@ -65,16 +62,23 @@ Result<AreaId> layout_page_sequence(const LayoutEngine& engine, const FoTree& tr
                                                  AreaType::RegionEnd};
     for (int e = 0; e < kEdgeCount; ++e) {
         if (!edges[e]) continue;
-        auto r = layout_static_content(tree, *edges[e], areas, page, rects[e], kinds[e], registry, markers, memo);
+        auto r = layout_static_content(ctx, *edges[e], page, rects[e], kinds[e], markers);
         if (!r) return fail(std::move(r.error()));
     }
     if (flow) {
-        if (auto r = layout_flow(tree, *flow, areas, page, g.body, registry, memo); !r) return fail(std::move(r.error()));
+        if (auto r = layout_flow(ctx, *flow, page, g.body); !r) return fail(std::move(r.error()));
     }
     if (auto r = place_footnotes(areas, page, g.body); !r) return fail(std::move(r.error()));
 
-    ++registry.page_number;
+    ++ctx.registry.page_number;
     return page;
+}
+
+Result<AreaId> layout_page_sequence(const LayoutEngine& engine, const FoTree& tree, NodeId node, AreaTree& areas,
+                                    IdRegistry& registry, MarkerMap& markers, StyleMemo* styles) {
+    // One memo for the page and its regions, so that what they share is read once.
+    EntryContext ctx(tree, areas, registry, styles);
+    return layout_page_sequence(engine, ctx, node, markers);
 }
 
 }  // namespace korvo

@@ -6,6 +6,7 @@
 #include "layout/engine/layout_engine.hpp"
 #include "layout/ids/id_registry.hpp"
 #include "layout/static_content/markers.hpp"
+#include "layout/support/build_context.hpp"
 #include "layout/support/style_memo.hpp"
 #include "types/error.hpp"
 
@@ -14,6 +15,8 @@ namespace korvo {
 // Builds the page of the page-sequence `node` (which must exist and be a
 // page-sequence) and gives its area; the page has no parent. The registry's
 // page number grows by one when the page is done.
+Result<AreaId> layout_page_sequence(const LayoutEngine& engine, BuildContext& ctx, NodeId node, MarkerMap& markers);
+
 Result<AreaId> layout_page_sequence(const LayoutEngine& engine, const FoTree& tree, NodeId node, AreaTree& areas,
                                     IdRegistry& registry, MarkerMap& markers, StyleMemo* styles = nullptr);
 

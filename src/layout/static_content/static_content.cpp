@@ -7,9 +7,10 @@
 
 namespace korvo {
 
-Result<std::optional<AreaId>> layout_static_content(const FoTree& tree, NodeId node, AreaTree& areas, AreaId page,
-                                                    const Rect& region, AreaType kind, IdRegistry& registry,
-                                                    const MarkerMap& markers, StyleMemo* styles) {
+Result<std::optional<AreaId>> layout_static_content(BuildContext& ctx, NodeId node, AreaId page, const Rect& region,
+                                                    AreaType kind, const MarkerMap& markers) {
+    const FoTree& tree = ctx.tree;
+    AreaTree& areas = ctx.areas;
     if (!fo::exists(tree, node)) return fo::node_not_found(node);
     if (fo::kind(tree, node) != ElementKind::StaticContent) return std::nullopt;
 
@@ -19,8 +20,6 @@ Result<std::optional<AreaId>> layout_static_content(const FoTree& tree, NodeId n
     area.y = region.y;
     area.width = region.width;
     area.height = region.height;
-    std::optional<StyleMemo> own;
-    BuildContext ctx{tree, areas, registry, styles ? *styles : own.emplace()};
     area.style = ctx.styles.colors_of(areas, props, StyleMemo::Colors::Both);
     auto region_area = push_child_area(areas, page, area);
     if (!region_area) return fail(std::move(region_area.error()));
@@ -44,6 +43,13 @@ Result<std::optional<AreaId>> layout_static_content(const FoTree& tree, NodeId n
         if (*block) y = length_add(areas[**block].y, areas[**block].height);
     }
     return *region_area;
+}
+
+Result<std::optional<AreaId>> layout_static_content(const FoTree& tree, NodeId node, AreaTree& areas, AreaId page,
+                                                    const Rect& region, AreaType kind, IdRegistry& registry,
+                                                    const MarkerMap& markers, StyleMemo* styles) {
+    EntryContext ctx(tree, areas, registry, styles);
+    return layout_static_content(ctx, node, page, region, kind, markers);
 }
 
 }  // namespace korvo

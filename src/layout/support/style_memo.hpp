@@ -19,8 +19,8 @@
 #include "core/memory/arena.hpp"
 #include "core/properties/property_list.hpp"
 #include "layout/area/area_tree.hpp"
-#include "layout/block/block_setup.hpp"
-#include "layout/page/page_master.hpp"
+#include "layout/support/block_setup.hpp"
+#include "layout/support/page_geometry.hpp"
 #include "layout/traits/font_size.hpp"
 #include "layout/traits/traits_from_properties.hpp"
 

@@ -1,4 +1,6 @@
 #pragma once
+// Used by table layout and its tests only; no conversion output holds a table (see table_layout.hpp).
+//
 // Table column widths from the table-column specifications.
 #include <span>
 #include <variant>

@@ -1,4 +1,6 @@
 #pragma once
+// Used by list and table layout and their tests only; no conversion output holds a list or a table.
+//
 // Saturating arithmetic for the positions and sizes of lists and tables.
 // Spans, cursors and row counts come from the document and are 64-bit; a
 // huge span or a very long table stops at the largest length instead of

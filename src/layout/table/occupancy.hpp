@@ -1,4 +1,6 @@
 #pragma once
+// Used by table layout and its tests only; no conversion output holds a table (see table_layout.hpp).
+//
 // Which grid entries of a table section the cells placed so far cover.
 //
 // Cells are placed row by row; a cell covers a rectangle of columns and rows

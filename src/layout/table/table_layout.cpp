@@ -3,28 +3,27 @@
 #include "layout/table/length_math.hpp"
 #include "layout/table/table_rows.hpp"
 #include "layout/support/property_reads.hpp"
+#include "layout/traits/keywords.hpp"
 
 namespace korvo {
 namespace {
 
 // The margins that a table outside every page-sequence leaves on the page.
 constexpr Length kTableMargins = 144000;
-// The keyword codes of the initial values: table-layout auto, border-collapse collapse.
-constexpr std::uint16_t kTableLayoutAuto = 9;
-constexpr std::uint16_t kBorderCollapseCollapse = 28;
+constexpr KeywordRow<bool> kCollapse[] = {{"collapse", true}};
+constexpr std::uint16_t kAutoCode = keyword_code("auto").value();
 
+// A written auto arrives as Auto, the initial value as auto's code.
 bool is_fixed_layout(const PropertyList* list) {
     auto v = read_property(list, PropertyId::TableLayout);
     if (!v) return true;
-    if (v->is(PropertyValue::Kind::Enum)) return v->enum_code() != kTableLayoutAuto;
+    if (v->is(PropertyValue::Kind::Enum)) return v->enum_code() != kAutoCode;
     return !v->is(PropertyValue::Kind::Auto);
 }
 
 bool is_collapse(const PropertyList* list) {
     auto v = read_property(list, PropertyId::BorderCollapse);
-    if (!v) return false;
-    if (v->is(PropertyValue::Kind::String)) return v->text() == "collapse";
-    return v->is(PropertyValue::Kind::Enum) && v->enum_code() == kBorderCollapseCollapse;
+    return v && match_keyword(*v, kCollapse).value_or(false);
 }
 
 // A failed read counts as auto; a percentage or a keyword text gives no column.
@@ -61,9 +60,10 @@ std::vector<ColumnWidth> read_table_columns(const FoTree& tree, NodeId table) {
     return columns;
 }
 
-Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, const FoTree& tree, NodeId node,
-                                           AreaTree& areas, std::optional<AreaId> parent, IdRegistry& registry,
-                                           StyleMemo* styles) {
+Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, BuildContext& ctx, NodeId node,
+                                           std::optional<AreaId> parent) {
+    const FoTree& tree = ctx.tree;
+    AreaTree& areas = ctx.areas;
     if (node >= tree.nodes.size()) return fail(node_not_found(node));
     const PropertyList* list = tree.nodes[node].data.properties.get();
     const TableSetup setup = read_table_setup(list, add_lengths(engine.page_width, -kTableMargins));
@@ -100,13 +100,10 @@ Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, const FoT
         }
     }
 
-    std::optional<StyleMemo> own;
-    StyleMemo* memo = styles ? styles : &own.emplace();
     const std::vector<std::int64_t> edges = column_edges(widths);
     Length y = 0;
     auto lay = [&](NodeId section) -> Result<void> {
-        auto below = layout_table_rows(tree, section, areas, table_id, y, std::span<const std::int64_t>(edges),
-                                       registry, memo);
+        auto below = layout_table_rows(ctx, section, table_id, y, edges);
         if (!below) return std::unexpected(std::move(below.error()));
         y = *below;
         return {};
@@ -121,6 +118,13 @@ Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, const FoT
         if (auto r = lay(*footer); !r) return std::unexpected(std::move(r.error()));
     }
     return table_id;
+}
+
+Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, const FoTree& tree, NodeId node,
+                                           AreaTree& areas, std::optional<AreaId> parent, IdRegistry& registry,
+                                           StyleMemo* styles) {
+    EntryContext ctx(tree, areas, registry, styles);
+    return layout_table(engine, ctx, node, parent);
 }
 
 }  // namespace korvo

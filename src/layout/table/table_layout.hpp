@@ -1,4 +1,6 @@
 #pragma once
+// Used by its tests and by conversions, which reach it only for tables outside page-sequences: no page shows them.
+//
 // Tables laid out outside every page-sequence: the column widths from the
 // table-columns, then the header, the bodies and the footer, one grid of
 // rows each. The table area keeps its height of 100 pt whatever its rows take.
@@ -9,6 +11,7 @@
 #include "layout/area/area_tree.hpp"
 #include "layout/engine/layout_engine.hpp"
 #include "layout/ids/id_registry.hpp"
+#include "layout/support/build_context.hpp"
 #include "layout/support/style_memo.hpp"
 #include "layout/table/column_widths.hpp"
 #include "types/error.hpp"
@@ -18,6 +21,9 @@ namespace korvo {
 inline constexpr Length kTableHeight = 100000;
 
 // A table under `parent` (none: an area that no page holds).
+Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, BuildContext& ctx, NodeId node,
+                                           std::optional<AreaId> parent);
+
 Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, const FoTree& tree, NodeId node,
                                            AreaTree& areas, std::optional<AreaId> parent, IdRegistry& registry,
                                            StyleMemo* styles = nullptr);

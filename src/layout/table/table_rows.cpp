@@ -49,12 +49,20 @@ std::optional<std::uint64_t> place_cell(TableOccupancy& occupancy, std::uint64_t
 
 Result<Length> layout_table_rows(const FoTree& tree, NodeId section, AreaTree& areas, AreaId table_area, Length y,
                                  std::span<const Length> column_widths, IdRegistry& registry, StyleMemo* styles) {
-    return layout_table_rows(tree, section, areas, table_area, y, std::span<const std::int64_t>(column_edges(column_widths)),
-                             registry, styles);
+    EntryContext ctx(tree, areas, registry, styles);
+    return layout_table_rows(ctx, section, table_area, y, column_edges(column_widths));
 }
 
 Result<Length> layout_table_rows(const FoTree& tree, NodeId section, AreaTree& areas, AreaId table_area, Length y,
-                                 std::span<const std::int64_t> offsets, IdRegistry& registry, StyleMemo* styles) {
+                                 std::span<const std::int64_t> column_edges, IdRegistry& registry, StyleMemo* styles) {
+    EntryContext ctx(tree, areas, registry, styles);
+    return layout_table_rows(ctx, section, table_area, y, column_edges);
+}
+
+Result<Length> layout_table_rows(BuildContext& ctx, NodeId section, AreaId table_area, Length y,
+                                 std::span<const std::int64_t> offsets) {
+    const FoTree& tree = ctx.tree;
+    AreaTree& areas = ctx.areas;
     if (section >= tree.nodes.size()) return fail(node_not_found(section));
     static constexpr std::int64_t kNoColumns[] = {0};
     if (offsets.empty()) offsets = kNoColumns;
@@ -109,7 +117,7 @@ Result<Length> layout_table_rows(const FoTree& tree, NodeId section, AreaTree& a
 
             // Every block of a cell sits at its top.
             for (auto block = tree.nodes[*cell].first_child; block; block = tree.nodes[*block].next_sibling) {
-                auto laid = layout_block(tree, *block, areas, *cell_id, 0, cell_width, registry, styles);
+                auto laid = layout_block(ctx, *block, *cell_id, 0, cell_width);
                 if (!laid) return std::unexpected(std::move(laid.error()));
             }
         }

@@ -1,4 +1,6 @@
 #pragma once
+// Used by table layout and its tests only; no conversion output holds a table (see table_layout.hpp).
+//
 // The rows of one table section (header, body or footer): every child takes a
 // grid row, table-rows become row areas 30 pt high, their cells cell areas
 // placed in the first free columns, spanning columns and rows.
@@ -10,8 +12,9 @@
 #include "core/tree/fo_tree.hpp"
 #include "layout/area/area_tree.hpp"
 #include "layout/ids/id_registry.hpp"
-#include "layout/table/occupancy.hpp"
+#include "layout/support/build_context.hpp"
 #include "layout/support/style_memo.hpp"
+#include "layout/table/occupancy.hpp"
 #include "types/error.hpp"
 #include "types/length.hpp"
 
@@ -52,5 +55,7 @@ std::vector<std::int64_t> column_edges(std::span<const Length> widths);
 Result<Length> layout_table_rows(const FoTree& tree, NodeId section, AreaTree& areas, AreaId table_area, Length y,
                                  std::span<const std::int64_t> column_edges, IdRegistry& registry,
                                  StyleMemo* styles = nullptr);
+Result<Length> layout_table_rows(BuildContext& ctx, NodeId section, AreaId table_area, Length y,
+                                 std::span<const std::int64_t> column_edges);
 
 }  // namespace korvo

@@ -51,21 +51,12 @@ struct Reader {
     }
 };
 
-template <class E>
-struct Code {
-    std::string_view keyword;
-    E value;
-};
-
 // The value of a written keyword: `other` for an unlisted text, `unset` for
 // a value that is no text.
 template <class E, std::size_t N>
-E keyword_code(const std::optional<std::string_view>& text, const Code<E> (&codes)[N], E other, E unset) {
+E keyword_value(const std::optional<std::string_view>& text, const KeywordRow<E> (&rows)[N], E other, E unset) {
     if (!text) return unset;
-    for (const Code<E>& c : codes) {
-        if (c.keyword == *text) return c.value;
-    }
-    return other;
+    return find_keyword(*text, rows).value_or(other);
 }
 
 BorderStyle side_style(const Reader& r, PropertyId id) {
@@ -136,29 +127,29 @@ FontStyle font_style(const Reader& r) {
     }
 }
 
-constexpr Code<TextAlign> kTextAlign[] = {{"left", TextAlign::Left},
+constexpr KeywordRow<TextAlign> kTextAlign[] = {{"left", TextAlign::Left},
                                           {"right", TextAlign::Right},
                                           {"center", TextAlign::Center},
                                           {"justify", TextAlign::Justify}};
-constexpr Code<Overflow> kOverflow[] = {
+constexpr KeywordRow<Overflow> kOverflow[] = {
     {"hidden", Overflow::Hidden}, {"scroll", Overflow::Scroll}, {"auto", Overflow::Auto}};
-constexpr Code<TextTransform> kTextTransform[] = {{"uppercase", TextTransform::Uppercase},
+constexpr KeywordRow<TextTransform> kTextTransform[] = {{"uppercase", TextTransform::Uppercase},
                                                   {"lowercase", TextTransform::Lowercase},
                                                   {"capitalize", TextTransform::Capitalize}};
-constexpr Code<FontVariant> kFontVariant[] = {{"small-caps", FontVariant::SmallCaps}};
-constexpr Code<DisplayAlign> kDisplayAlign[] = {{"center", DisplayAlign::Center}, {"after", DisplayAlign::After}};
-constexpr Code<FontStretch> kFontStretch[] = {
+constexpr KeywordRow<FontVariant> kFontVariant[] = {{"small-caps", FontVariant::SmallCaps}};
+constexpr KeywordRow<DisplayAlign> kDisplayAlign[] = {{"center", DisplayAlign::Center}, {"after", DisplayAlign::After}};
+constexpr KeywordRow<FontStretch> kFontStretch[] = {
     {"ultra-condensed", FontStretch::UltraCondensed}, {"extra-condensed", FontStretch::ExtraCondensed},
     {"condensed", FontStretch::Condensed},             {"semi-condensed", FontStretch::SemiCondensed},
     {"semi-expanded", FontStretch::SemiExpanded},     {"expanded", FontStretch::Expanded},
     {"extra-expanded", FontStretch::ExtraExpanded},   {"ultra-expanded", FontStretch::UltraExpanded},
 };
-constexpr Code<TextAlignLast> kTextAlignLast[] = {
+constexpr KeywordRow<TextAlignLast> kTextAlignLast[] = {
     {"left", TextAlignLast::Start},     {"start", TextAlignLast::Start}, {"right", TextAlignLast::End},
     {"end", TextAlignLast::End},        {"center", TextAlignLast::Center},
     {"justify", TextAlignLast::Justify},
 };
-constexpr Code<WritingMode> kWritingMode[] = {{"rl", WritingMode::RlTb},
+constexpr KeywordRow<WritingMode> kWritingMode[] = {{"rl", WritingMode::RlTb},
                                               {"rl-tb", WritingMode::RlTb},
                                               {"tb", WritingMode::TbRl},
                                               {"tb-rl", WritingMode::TbRl},
@@ -201,33 +192,33 @@ Traits traits_from_properties(const PropertyList& list, FontSizeMemo* memo, Shar
                                          side_style(r, PropertyId::BorderBottomStyle),
                                          side_style(r, PropertyId::BorderLeftStyle)};
 
-    t.text_align = keyword_code(r.keyword(PropertyId::TextAlign), kTextAlign, TextAlign::Unset, TextAlign::Unset);
+    t.text_align = keyword_value(r.keyword(PropertyId::TextAlign), kTextAlign, TextAlign::Unset, TextAlign::Unset);
     t.line_height = line_height(r);
     t.letter_spacing = r.length(PropertyId::LetterSpacing);
     t.word_spacing = r.length(PropertyId::WordSpacing);
     t.border_radii = border_radii(r);
-    t.overflow = keyword_code(r.keyword(PropertyId::Overflow), kOverflow, Overflow::Unset, Overflow::Unset);
+    t.overflow = keyword_value(r.keyword(PropertyId::Overflow), kOverflow, Overflow::Unset, Overflow::Unset);
     t.opacity = opacity(r);
-    t.text_transform = keyword_code(r.keyword(PropertyId::TextTransform), kTextTransform, TextTransform::Unset,
+    t.text_transform = keyword_value(r.keyword(PropertyId::TextTransform), kTextTransform, TextTransform::Unset,
                                     TextTransform::Unset);
     t.font_variant =
-        keyword_code(r.keyword(PropertyId::FontVariant), kFontVariant, FontVariant::Unset, FontVariant::Unset);
+        keyword_value(r.keyword(PropertyId::FontVariant), kFontVariant, FontVariant::Unset, FontVariant::Unset);
     t.display_align =
-        keyword_code(r.keyword(PropertyId::DisplayAlign), kDisplayAlign, DisplayAlign::Other, DisplayAlign::Unset);
+        keyword_value(r.keyword(PropertyId::DisplayAlign), kDisplayAlign, DisplayAlign::Other, DisplayAlign::Unset);
     t.baseline_shift = baseline_shift(r);
     t.hyphenate = hyphenate(r);
     t.hyphenation_push_character_count = r.integer(PropertyId::HyphenationPushCharacterCount);
     t.hyphenation_remain_character_count = r.integer(PropertyId::HyphenationRemainCharacterCount);
     t.font_stretch =
-        keyword_code(r.keyword(PropertyId::FontStretch), kFontStretch, FontStretch::Unset, FontStretch::Unset);
-    t.text_align_last = keyword_code(r.keyword(PropertyId::TextAlignLast), kTextAlignLast, TextAlignLast::Unset,
+        keyword_value(r.keyword(PropertyId::FontStretch), kFontStretch, FontStretch::Unset, FontStretch::Unset);
+    t.text_align_last = keyword_value(r.keyword(PropertyId::TextAlignLast), kTextAlignLast, TextAlignLast::Unset,
                                      TextAlignLast::Unset);
     t.change_bar_color = r.color(PropertyId::ChangeBarColor);
     t.span_all = r.keyword(PropertyId::Span) == "all";
     t.role = r.text(PropertyId::Role);
     t.xml_lang = r.text(PropertyId::XmlLang);
     t.writing_mode =
-        keyword_code(r.keyword(PropertyId::WritingMode), kWritingMode, WritingMode::Other, WritingMode::Other);
+        keyword_value(r.keyword(PropertyId::WritingMode), kWritingMode, WritingMode::Other, WritingMode::Other);
     t.direction_rtl = r.keyword(PropertyId::Direction) == "rtl";
     return t;
 }

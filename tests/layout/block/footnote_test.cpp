@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "layout/block/block.hpp"
 #include "layout/block/footnote.hpp"
 #include "support/laid_out_areas.hpp"
 

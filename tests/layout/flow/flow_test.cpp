@@ -146,6 +146,41 @@ TEST(Flow, MissingFlowNodeIsAnError) {
     EXPECT_EQ(fmt_conversion_error(r.error()), "Node Node(5) not found");
 }
 
+// Written keywords and the codes of initial values; inside and outside
+// change sides with the page.
+TEST(Floats, Side) {
+    using S = FloatSide;
+    struct Case {
+        PropertyValue value;
+        std::optional<S> odd;
+        std::optional<S> even;
+    };
+    const Case cases[] = {
+        {PropertyValue::from_string("left"), S::Left, S::Left},
+        {PropertyValue::from_string("start"), S::Left, S::Left},
+        {PropertyValue::from_string("right"), S::Right, S::Right},
+        {PropertyValue::from_string("end"), S::Right, S::Right},
+        {PropertyValue::from_string("inside"), S::Left, S::Right},
+        {PropertyValue::from_string("outside"), S::Right, S::Left},
+        {PropertyValue::from_string("none"), std::nullopt, std::nullopt},
+        {PropertyValue::from_string("Left"), std::nullopt, std::nullopt},
+        {PropertyValue::from_enum(66), S::Left, S::Left},
+        {PropertyValue::from_enum(104), S::Left, S::Left},
+        {PropertyValue::from_enum(96), S::Right, S::Right},
+        {PropertyValue::from_enum(45), S::Right, S::Right},
+        {initial_value(PropertyId::Float), std::nullopt, std::nullopt},
+        {PropertyValue::from_integer(66), std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(format_property_value(c.value));
+        PropertyList list;
+        list.set(PropertyId::Float, c.value);
+        EXPECT_EQ(float_side(&list, true), c.odd);
+        EXPECT_EQ(float_side(&list, false), c.even);
+    }
+    EXPECT_EQ(float_side(nullptr, true), std::nullopt);
+}
+
 TEST(Floats, ClearPosition) {
     FloatLists lists;
     lists.left.add({0, 30000, 1000});

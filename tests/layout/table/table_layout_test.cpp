@@ -92,6 +92,37 @@ TEST(Table, ColumnWidthsFromTheTableColumns) {
     }
 }
 
+// Written keywords and the codes of initial values: auto's code is automatic
+// layout, collapse's code collapses.
+TEST(Table, LayoutAndCollapseKeywords) {
+    struct Case {
+        PropertyValue value;
+        bool fixed_or_collapse;
+    };
+    const Case layouts[] = {
+        {initial_value(PropertyId::TableLayout), false}, {PropertyValue::from_enum(9), false},
+        {PropertyValue::automatic(), false},             {PropertyValue::from_enum(28), true},
+        {PropertyValue::from_string("fixed"), true},
+    };
+    for (const Case& c : layouts) {
+        SCOPED_TRACE(format_property_value(c.value));
+        PropertyList list;
+        list.set(PropertyId::TableLayout, c.value);
+        EXPECT_EQ(read_table_setup(&list, 1000).fixed_layout, c.fixed_or_collapse);
+    }
+    const Case collapses[] = {
+        {initial_value(PropertyId::BorderCollapse), false}, {PropertyValue::from_enum(28), true},
+        {PropertyValue::from_string("collapse"), true},     {PropertyValue::from_string("separate"), false},
+        {PropertyValue::from_enum(9), false},
+    };
+    for (const Case& c : collapses) {
+        SCOPED_TRACE(format_property_value(c.value));
+        PropertyList list;
+        list.set(PropertyId::BorderCollapse, c.value);
+        EXPECT_EQ(read_table_setup(&list, 1000).settings.collapse, c.fixed_or_collapse);
+    }
+}
+
 TEST(Table, CellsSpanColumnsAndRows) {
     const std::string cols = column("100pt") + column("200pt");
     struct Case {

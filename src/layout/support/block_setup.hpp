@@ -1,5 +1,6 @@
 #pragma once
-// What a block reads from its property list before its area is placed.
+// What a block reads from its property list before its area is placed: read
+// once per situation and kept in the style memo.
 #include <cstdint>
 
 #include "layout/area/area_tree.hpp"
