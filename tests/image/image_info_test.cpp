@@ -137,16 +137,15 @@ TEST(ReadImageInfo, DataIsASeparateCopy) {
 void put_segment(Bytes& out, std::uint8_t marker, const Bytes& body) {
     out.push_back(0xFF);
     out.push_back(marker);
-    const std::size_t len = body.size() + 2;
-    out.push_back(static_cast<std::uint8_t>(len >> 8));
-    out.push_back(static_cast<std::uint8_t>(len));
+    append_big_endian(out, 2, body.size() + 2);
     out.insert(out.end(), body.begin(), body.end());
 }
 
 Bytes frame_body(int precision, int width, int height, int components) {
-    Bytes b = {static_cast<std::uint8_t>(precision), static_cast<std::uint8_t>(height >> 8),
-               static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(width >> 8),
-               static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(components)};
+    Bytes b = {static_cast<std::uint8_t>(precision)};
+    append_big_endian(b, 2, static_cast<std::uint32_t>(height));
+    append_big_endian(b, 2, static_cast<std::uint32_t>(width));
+    b.push_back(static_cast<std::uint8_t>(components));
     for (int i = 0; i < components; ++i) {
         b.push_back(static_cast<std::uint8_t>(i + 1));
         b.push_back(i == 0 ? 0x22 : 0x11);

@@ -89,8 +89,8 @@ TEST(DecodePng, DamagedImageData) {
     // Junk zlib data under a valid CRC.
     Bytes junk_stream = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     Bytes ihdr;
-    test::put_be32(ihdr, 4);
-    test::put_be32(ihdr, 4);
+    append_big_endian(ihdr, 4, 4);
+    append_big_endian(ihdr, 4, 4);
     ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
     test::put_png_chunk(junk_stream, "IHDR", ihdr);
     test::put_png_chunk(junk_stream, "IDAT", Bytes{0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0x00, 0x12});

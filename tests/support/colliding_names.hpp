@@ -35,6 +35,7 @@ constexpr std::uint64_t shift_mix(std::uint64_t v) { return v ^ (v >> 47); }  //
 constexpr std::uint64_t scramble(std::uint64_t block) { return shift_mix(block * kMul) * kMul; }
 constexpr std::uint64_t unscramble(std::uint64_t v) { return shift_mix(v * kMulInverse) * kMulInverse; }
 
+// The host's own byte order, as std::hash reads its blocks (not a fixed one).
 inline std::uint64_t load(std::string_view eight) {
     std::uint64_t v = 0;
     std::memcpy(&v, eight.data(), 8);

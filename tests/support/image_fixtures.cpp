@@ -6,7 +6,6 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
 
-#include <cstring>
 
 namespace korvo::test {
 namespace {
@@ -23,29 +22,16 @@ Bytes gradient(int width, int height, int components) {
     return px;
 }
 
-void put_be16(Bytes& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
-void put_le64(Bytes& out, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
 void put_riff_chunk(Bytes& out, const char* tag, const Bytes& data) {
     out.insert(out.end(), tag, tag + 4);
-    put_le32(out, static_cast<std::uint32_t>(data.size()));
+    append_little_endian(out, 4, static_cast<std::uint32_t>(data.size()));
     out.insert(out.end(), data.begin(), data.end());
     if (data.size() % 2) out.push_back(0);
 }
 
-void put_le24(Bytes& out, std::uint32_t v) {
-    for (int i = 0; i < 3; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
 Bytes riff(const Bytes& chunks) {
     Bytes out = bytes_of("RIFF");
-    put_le32(out, static_cast<std::uint32_t>(chunks.size() + 4));
+    append_little_endian(out, 4, static_cast<std::uint32_t>(chunks.size() + 4));
     put_text(out, "WEBP");
     out.insert(out.end(), chunks.begin(), chunks.end());
     return out;
@@ -86,8 +72,8 @@ Bytes write_webp(int width, int height) {
 
 Bytes webp_canvas_header(std::uint32_t width, std::uint32_t height) {
     Bytes vp8x = {0, 0, 0, 0};
-    put_le24(vp8x, width - 1);
-    put_le24(vp8x, height - 1);
+    append_little_endian(vp8x, 3, width - 1);
+    append_little_endian(vp8x, 3, height - 1);
     Bytes chunks;
     put_riff_chunk(chunks, "VP8X", vp8x);
     return riff(chunks);
@@ -98,15 +84,15 @@ Bytes write_animated_webp(int canvas_width, int canvas_height, int frame_width, 
     // The still file is RIFF header (12 bytes) + one VP8L chunk.
     const Bytes frame_chunk(still.begin() + 12, still.end());
     Bytes vp8x = {0x02, 0, 0, 0};  // animation flag
-    put_le24(vp8x, static_cast<std::uint32_t>(canvas_width - 1));
-    put_le24(vp8x, static_cast<std::uint32_t>(canvas_height - 1));
+    append_little_endian(vp8x, 3, static_cast<std::uint32_t>(canvas_width - 1));
+    append_little_endian(vp8x, 3, static_cast<std::uint32_t>(canvas_height - 1));
     Bytes anim = {0, 0, 0, 0, 0, 0};  // background colour, loop count
     Bytes anmf;
-    put_le24(anmf, 0);  // x / 2
-    put_le24(anmf, 0);  // y / 2
-    put_le24(anmf, static_cast<std::uint32_t>(frame_width - 1));
-    put_le24(anmf, static_cast<std::uint32_t>(frame_height - 1));
-    put_le24(anmf, 100);  // duration
+    append_little_endian(anmf, 3, 0);  // x / 2
+    append_little_endian(anmf, 3, 0);  // y / 2
+    append_little_endian(anmf, 3, static_cast<std::uint32_t>(frame_width - 1));
+    append_little_endian(anmf, 3, static_cast<std::uint32_t>(frame_height - 1));
+    append_little_endian(anmf, 3, 100);  // duration
     anmf.push_back(0);    // blending and disposal
     anmf.insert(anmf.end(), frame_chunk.begin(), frame_chunk.end());
     Bytes chunks;
@@ -119,15 +105,15 @@ Bytes write_animated_webp(int canvas_width, int canvas_height, int frame_width, 
 Bytes make_gif(std::uint16_t screen_width, std::uint16_t screen_height, std::uint16_t frame_width,
                std::uint16_t frame_height) {
     Bytes g = bytes_of("GIF89a");
-    put_le16(g, screen_width);
-    put_le16(g, screen_height);
+    append_little_endian(g, 2, screen_width);
+    append_little_endian(g, 2, screen_height);
     g.insert(g.end(), {0x80, 0, 0});            // global table of 2 colours
     g.insert(g.end(), {0, 0, 0, 255, 255, 255});
     g.push_back(0x2C);
-    put_le16(g, 0);
-    put_le16(g, 0);
-    put_le16(g, frame_width);
-    put_le16(g, frame_height);
+    append_little_endian(g, 2, 0);
+    append_little_endian(g, 2, 0);
+    append_little_endian(g, 2, frame_width);
+    append_little_endian(g, 2, frame_height);
     g.push_back(0);
     // LZW with minimum code size 2 (clear 4, end 5), 3-bit codes: a clear
     // before every two pixels keeps the code size from growing.
@@ -186,12 +172,12 @@ Bytes make_tiff(std::uint32_t width, std::uint32_t height, int samples, bool big
     };
     Bytes t = big_endian ? Bytes{'M', 'M'} : Bytes{'I', 'I'};
     auto u16 = [&](std::uint16_t v) {
-        if (big_endian) put_be16(t, v);
-        else put_le16(t, v);
+        if (big_endian) append_big_endian(t, 2, v);
+        else append_little_endian(t, 2, v);
     };
     auto u32 = [&](std::uint32_t v) {
-        if (big_endian) put_be32(t, v);
-        else put_le32(t, v);
+        if (big_endian) append_big_endian(t, 4, v);
+        else append_little_endian(t, 4, v);
     };
     u16(42);
     u32(ifd_offset);
@@ -223,26 +209,26 @@ Bytes make_exr(int width, int height) {
         e.push_back(0);
         put_text(e, type);
         e.push_back(0);
-        put_le32(e, static_cast<std::uint32_t>(value.size()));
+        append_little_endian(e, 4, static_cast<std::uint32_t>(value.size()));
         e.insert(e.end(), value.begin(), value.end());
     };
     Bytes channels;
     for (const char* name : {"B", "G", "R"}) {
         put_text(channels, name);
         channels.push_back(0);
-        put_le32(channels, 1);  // half
+        append_little_endian(channels, 4, 1);  // half
         channels.insert(channels.end(), {0, 0, 0, 0});
-        put_le32(channels, 1);
-        put_le32(channels, 1);
+        append_little_endian(channels, 4, 1);
+        append_little_endian(channels, 4, 1);
     }
     channels.push_back(0);
     Bytes window;
-    put_le32(window, 0);
-    put_le32(window, 0);
-    put_le32(window, static_cast<std::uint32_t>(width - 1));
-    put_le32(window, static_cast<std::uint32_t>(height - 1));
+    append_little_endian(window, 4, 0);
+    append_little_endian(window, 4, 0);
+    append_little_endian(window, 4, static_cast<std::uint32_t>(width - 1));
+    append_little_endian(window, 4, static_cast<std::uint32_t>(height - 1));
     Bytes one;
-    put_le32(one, 0x3F800000);
+    append_little_endian(one, 4, 0x3F800000);
     attr("channels", "chlist", channels);
     attr("compression", "compression", {0});
     attr("dataWindow", "box2i", window);
@@ -254,19 +240,19 @@ Bytes make_exr(int width, int height) {
     e.push_back(0);
     const std::uint32_t line_bytes = static_cast<std::uint32_t>(width) * 3 * 2;
     const std::uint64_t first_chunk = e.size() + std::uint64_t(height) * 8;
-    for (int y = 0; y < height; ++y) put_le64(e, first_chunk + std::uint64_t(y) * (8 + line_bytes));
+    for (int y = 0; y < height; ++y) append_little_endian(e, 8, first_chunk + std::uint64_t(y) * (8 + line_bytes));
     for (int y = 0; y < height; ++y) {
-        put_le32(e, static_cast<std::uint32_t>(y));
-        put_le32(e, line_bytes);
-        for (std::uint32_t i = 0; i < line_bytes / 2; ++i) put_le16(e, 0x3C00);  // 1.0
+        append_little_endian(e, 4, static_cast<std::uint32_t>(y));
+        append_little_endian(e, 4, line_bytes);
+        for (std::uint32_t i = 0; i < line_bytes / 2; ++i) append_little_endian(e, 2, 0x3C00);  // 1.0
     }
     return e;
 }
 
 Bytes make_farbfeld(std::uint32_t width, std::uint32_t height) {
     Bytes f = bytes_of("farbfeld");
-    put_be32(f, width);
-    put_be32(f, height);
+    append_big_endian(f, 4, width);
+    append_big_endian(f, 4, height);
     f.resize(f.size() + std::size_t{width} * height * 8, 0x7F);
     return f;
 }
@@ -274,37 +260,37 @@ Bytes make_farbfeld(std::uint32_t width, std::uint32_t height) {
 Bytes dds_header(std::uint32_t width, std::uint32_t height, std::uint32_t pf_flags, std::uint32_t fourcc_code,
                  std::uint32_t bit_count, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
     Bytes d = bytes_of("DDS ");
-    put_le32(d, 124);
-    put_le32(d, 0x1007);  // caps, height, width, pixel format
-    put_le32(d, height);
-    put_le32(d, width);
-    put_le32(d, 0);
-    put_le32(d, 0);
-    put_le32(d, 1);
-    for (int i = 0; i < 11; ++i) put_le32(d, 0);
-    put_le32(d, 32);
-    put_le32(d, pf_flags);
-    put_le32(d, fourcc_code);
-    put_le32(d, bit_count);
-    put_le32(d, r);
-    put_le32(d, g);
-    put_le32(d, b);
-    put_le32(d, a);
-    put_le32(d, 0x1000);
-    for (int i = 0; i < 4; ++i) put_le32(d, 0);
+    append_little_endian(d, 4, 124);
+    append_little_endian(d, 4, 0x1007);  // caps, height, width, pixel format
+    append_little_endian(d, 4, height);
+    append_little_endian(d, 4, width);
+    append_little_endian(d, 4, 0);
+    append_little_endian(d, 4, 0);
+    append_little_endian(d, 4, 1);
+    for (int i = 0; i < 11; ++i) append_little_endian(d, 4, 0);
+    append_little_endian(d, 4, 32);
+    append_little_endian(d, 4, pf_flags);
+    append_little_endian(d, 4, fourcc_code);
+    append_little_endian(d, 4, bit_count);
+    append_little_endian(d, 4, r);
+    append_little_endian(d, 4, g);
+    append_little_endian(d, 4, b);
+    append_little_endian(d, 4, a);
+    append_little_endian(d, 4, 0x1000);
+    for (int i = 0; i < 4; ++i) append_little_endian(d, 4, 0);
     return d;
 }
 
 Bytes make_ico(const std::vector<IcoEntry>& entries) {
     Bytes ico = {0, 0, 1, 0};
-    put_le16(ico, static_cast<std::uint16_t>(entries.size()));
+    append_little_endian(ico, 2, static_cast<std::uint16_t>(entries.size()));
     std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * entries.size());
     for (const IcoEntry& e : entries) {
         ico.insert(ico.end(), {e.width, e.height, 0, 0});
-        put_le16(ico, 1);
-        put_le16(ico, 32);
-        put_le32(ico, static_cast<std::uint32_t>(e.data.size()));
-        put_le32(ico, offset);
+        append_little_endian(ico, 2, 1);
+        append_little_endian(ico, 2, 32);
+        append_little_endian(ico, 4, static_cast<std::uint32_t>(e.data.size()));
+        append_little_endian(ico, 4, offset);
         offset += static_cast<std::uint32_t>(e.data.size());
     }
     for (const IcoEntry& e : entries) ico.insert(ico.end(), e.data.begin(), e.data.end());
@@ -313,13 +299,12 @@ Bytes make_ico(const std::vector<IcoEntry>& entries) {
 
 Bytes bmp_as_ico_dib(const Bytes& bmp_file) {
     Bytes dib(bmp_file.begin() + 14, bmp_file.end());
-    std::int32_t width = 0, height = 0;
-    std::memcpy(&width, dib.data() + 4, 4);
-    std::memcpy(&height, dib.data() + 8, 4);
-    const std::int32_t doubled = height * 2;
-    std::memcpy(dib.data() + 8, &doubled, 4);
+    // stb_image_write stores the rows bottom-up: both sizes are positive.
+    const std::uint32_t width = load_le32(dib.data() + 4);
+    const std::uint32_t height = load_le32(dib.data() + 8);
+    store_little_endian(dib.data() + 8, 4, height * 2);
     const std::size_t mask_row = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
-    dib.resize(dib.size() + mask_row * static_cast<std::size_t>(height), 0);
+    dib.resize(dib.size() + mask_row * height, 0);
     return dib;
 }
 

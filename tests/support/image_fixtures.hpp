@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/png_fixture.hpp"
+#include "types/byte_order.hpp"
 
 namespace korvo::test {
 
@@ -39,10 +40,7 @@ Bytes make_farbfeld(std::uint32_t width, std::uint32_t height);
 Bytes dds_header(std::uint32_t width, std::uint32_t height, std::uint32_t pf_flags, std::uint32_t fourcc,
                  std::uint32_t bit_count = 0, std::uint32_t r = 0, std::uint32_t g = 0, std::uint32_t b = 0,
                  std::uint32_t a = 0);
-constexpr std::uint32_t fourcc(const char (&s)[5]) {
-    return std::uint32_t(std::uint8_t(s[0])) | (std::uint32_t(std::uint8_t(s[1])) << 8) |
-           (std::uint32_t(std::uint8_t(s[2])) << 16) | (std::uint32_t(std::uint8_t(s[3])) << 24);
-}
+constexpr std::uint32_t fourcc(const char (&s)[5]) { return load_le32(s); }
 
 // ICO directory over the given images (PNG files or BMP DIBs), with the
 // directory sizes given per entry (0 meaning 256).

@@ -6,36 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "types/byte_order.hpp"
+
 namespace korvo::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void put_be32(Bytes& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v >> 24));
-    out.push_back(static_cast<std::uint8_t>(v >> 16));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
-inline void put_le32(Bytes& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-inline void put_le16(Bytes& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
 inline void put_text(Bytes& out, const std::string& s) { out.insert(out.end(), s.begin(), s.end()); }
 
 inline void put_png_chunk(Bytes& out, const char* type, const Bytes& data) {
-    put_be32(out, static_cast<std::uint32_t>(data.size()));
+    append_big_endian(out, 4, static_cast<std::uint32_t>(data.size()));
     const std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
     uLong crc = crc32(0L, Z_NULL, 0);
     crc = crc32(crc, out.data() + start, static_cast<uInt>(out.size() - start));
-    put_be32(out, static_cast<std::uint32_t>(crc));
+    append_big_endian(out, 4, static_cast<std::uint32_t>(crc));
 }
 
 inline Bytes zlib_compress(const Bytes& raw) {
@@ -80,8 +66,8 @@ struct PngSpec {
 inline Bytes make_png(const PngSpec& spec, const Bytes& pixels) {
     Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     Bytes ihdr;
-    put_be32(ihdr, spec.width);
-    put_be32(ihdr, spec.height);
+    append_big_endian(ihdr, 4, spec.width);
+    append_big_endian(ihdr, 4, spec.height);
     ihdr.push_back(static_cast<std::uint8_t>(spec.bit_depth));
     ihdr.push_back(static_cast<std::uint8_t>(spec.color_type));
     ihdr.push_back(0);
@@ -134,8 +120,8 @@ inline Bytes make_png_header_only(std::uint32_t width, std::uint32_t height, int
                                   int bit_depth) {
     Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     Bytes ihdr;
-    put_be32(ihdr, width);
-    put_be32(ihdr, height);
+    append_big_endian(ihdr, 4, width);
+    append_big_endian(ihdr, 4, height);
     ihdr.push_back(static_cast<std::uint8_t>(bit_depth));
     ihdr.push_back(static_cast<std::uint8_t>(color_type));
     ihdr.push_back(0);

@@ -97,11 +97,11 @@ TEST(DdsDecoder, MaskedPixelFormats) {
 
 TEST(DdsDecoder, Dx10Header) {
     Bytes dx10;
-    test::put_le32(dx10, 77);  // BC3
-    test::put_le32(dx10, 3);   // two-dimensional texture
-    test::put_le32(dx10, 0);
-    test::put_le32(dx10, 1);
-    test::put_le32(dx10, 0);
+    append_little_endian(dx10, 4, 77);  // BC3
+    append_little_endian(dx10, 4, 3);   // two-dimensional texture
+    append_little_endian(dx10, 4, 0);
+    append_little_endian(dx10, 4, 1);
+    append_little_endian(dx10, 4, 0);
     const Bytes head = test::dds_header(4, 8, kFourCc, test::fourcc("DX10"));
     EXPECT_EQ(describe(decode_image_size(head + dx10 + Bytes(32, 0))), "4x8");
     EXPECT_EQ(describe(decode_image_size(head + dx10 + Bytes(31, 0))), "Cannot decode DDS image: truncated pixel data");

@@ -54,6 +54,8 @@ PdfDocument document_with(std::vector<EmbeddedFont> fonts) {
     return doc;
 }
 
+// The expected CIDToGIDMap, two bytes big-endian per code, spelled out
+// rather than built with the writer's own byte-order helper.
 std::string map_bytes(std::initializer_list<std::pair<std::size_t, std::uint16_t>> entries, std::size_t codes) {
     std::string bytes(2 * codes, '\0');
     for (const auto& [code, glyph] : entries) {

@@ -145,6 +145,8 @@ TEST(Conformance, BothObjectsInOrderWithLanguage) {
     EXPECT_NE(object_text(*pdf, 8).find("/Type /StructTreeRoot\n"), std::string::npos);
 }
 
+// Spelled out rather than taken from types/byte_order.hpp, which wrote the
+// profile: a check through the same helper would catch nothing.
 std::uint32_t be32(std::string_view s, std::size_t at) {
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(s[at + i]);

@@ -5,6 +5,7 @@
 
 #include "render/pdf/crypto.hpp"
 #include "render/pdf/cipher.hpp"
+#include "types/byte_order.hpp"
 
 namespace korvo::pdftest {
 namespace {
@@ -29,7 +30,7 @@ std::string padded(const std::string& password) {
 
 std::string le32(std::int32_t v) {
     std::string s;
-    for (int i = 0; i < 4; ++i) s += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+    append_little_endian(s, 4, static_cast<std::uint32_t>(v));
     return s;
 }
 

@@ -31,6 +31,8 @@ std::string hex_decode(std::string_view hex) {
     return out;
 }
 
+// Spelled out rather than taken from types/byte_order.hpp: it computes the
+// expected IV material, which the cipher builds with that helper.
 std::string le32(std::uint32_t v) {
     std::string s;
     for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);

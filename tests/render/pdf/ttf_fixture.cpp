@@ -3,47 +3,31 @@
 #include <algorithm>
 #include <utility>
 
+#include "types/byte_order.hpp"
+
 namespace korvo::ttftest {
 namespace {
-
-void u16(std::string& out, std::uint32_t v) {
-    out += static_cast<char>((v >> 8) & 0xFF);
-    out += static_cast<char>(v & 0xFF);
-}
-void u32(std::string& out, std::uint32_t v) {
-    u16(out, v >> 16);
-    u16(out, v & 0xFFFF);
-}
-void put_u16_at(std::string& t, std::size_t at, std::uint32_t v) {
-    t[at] = static_cast<char>((v >> 8) & 0xFF);
-    t[at + 1] = static_cast<char>(v & 0xFF);
-}
 
 std::uint32_t checksum(const std::string& t) {
     std::string padded = t;
     while (padded.size() % 4 != 0) padded += '\0';
     std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < padded.size(); i += 4) {
-        sum += (static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i])) << 24) |
-               (static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i + 1])) << 16) |
-               (static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i + 2])) << 8) |
-               static_cast<std::uint32_t>(static_cast<unsigned char>(padded[i + 3]));
-    }
+    for (std::size_t i = 0; i < padded.size(); i += 4) sum += load_be32(padded.data() + i);
     return sum;
 }
 
 std::string square_glyph() {
     std::string g;
-    u16(g, 1);  // one contour
-    u16(g, 100);
-    u16(g, 0);
-    u16(g, 900);
-    u16(g, 700);
-    u16(g, 3);  // last point of the contour
-    u16(g, 0);  // no instructions
+    append_big_endian(g, 2, 1);  // one contour
+    append_big_endian(g, 2, 100);
+    append_big_endian(g, 2, 0);
+    append_big_endian(g, 2, 900);
+    append_big_endian(g, 2, 700);
+    append_big_endian(g, 2, 3);  // last point of the contour
+    append_big_endian(g, 2, 0);  // no instructions
     for (int i = 0; i < 4; ++i) g += '\x01';  // on curve, 16-bit deltas
-    for (int dx : {100, 800, 0, -800}) u16(g, static_cast<std::uint16_t>(dx));
-    for (int dy : {0, 0, 700, 0}) u16(g, static_cast<std::uint16_t>(dy));
+    for (int dx : {100, 800, 0, -800}) append_big_endian(g, 2, static_cast<std::uint16_t>(dx));
+    for (int dy : {0, 0, 700, 0}) append_big_endian(g, 2, static_cast<std::uint16_t>(dy));
     return g;
 }
 
@@ -60,42 +44,42 @@ std::string cmap_table(const std::map<char32_t, std::uint16_t>& map) {
         ++entry_selector;
     }
     std::string sub;
-    u16(sub, 4);
-    u16(sub, 0);  // length, set below
-    u16(sub, 0);  // language
-    u16(sub, seg_count * 2);
-    u16(sub, search_range);
-    u16(sub, entry_selector);
-    u16(sub, seg_count * 2 - search_range);
-    for (const auto& s : segments) u16(sub, s.first);
-    u16(sub, 0);  // reserved pad
-    for (const auto& s : segments) u16(sub, s.first);
-    for (const auto& s : segments) u16(sub, s.first == 0xFFFF ? 1 : static_cast<std::uint16_t>(s.second - s.first));
-    for (std::size_t i = 0; i < segments.size(); ++i) u16(sub, 0);
-    put_u16_at(sub, 2, static_cast<std::uint16_t>(sub.size()));
+    append_big_endian(sub, 2, 4);
+    append_big_endian(sub, 2, 0);  // length, set below
+    append_big_endian(sub, 2, 0);  // language
+    append_big_endian(sub, 2, seg_count * 2);
+    append_big_endian(sub, 2, search_range);
+    append_big_endian(sub, 2, entry_selector);
+    append_big_endian(sub, 2, seg_count * 2 - search_range);
+    for (const auto& s : segments) append_big_endian(sub, 2, s.first);
+    append_big_endian(sub, 2, 0);  // reserved pad
+    for (const auto& s : segments) append_big_endian(sub, 2, s.first);
+    for (const auto& s : segments) append_big_endian(sub, 2, s.first == 0xFFFF ? 1 : static_cast<std::uint16_t>(s.second - s.first));
+    for (std::size_t i = 0; i < segments.size(); ++i) append_big_endian(sub, 2, 0);
+    store_big_endian(sub.data() + 2, 2, static_cast<std::uint16_t>(sub.size()));
 
     std::string t;
-    u16(t, 0);
-    u16(t, 1);
-    u16(t, 3);
-    u16(t, 1);
-    u32(t, 12);
+    append_big_endian(t, 2, 0);
+    append_big_endian(t, 2, 1);
+    append_big_endian(t, 2, 3);
+    append_big_endian(t, 2, 1);
+    append_big_endian(t, 4, 12);
     return t + sub;
 }
 
 std::string name_table(const std::vector<NameRecord>& records) {
     std::string t;
-    u16(t, 0);
-    u16(t, static_cast<std::uint16_t>(records.size()));
-    u16(t, static_cast<std::uint16_t>(6 + 12 * records.size()));
+    append_big_endian(t, 2, 0);
+    append_big_endian(t, 2, static_cast<std::uint16_t>(records.size()));
+    append_big_endian(t, 2, static_cast<std::uint16_t>(6 + 12 * records.size()));
     std::string strings;
     for (const NameRecord& r : records) {
-        u16(t, r.platform);
-        u16(t, r.encoding);
-        u16(t, r.platform == 3 ? 0x409 : 0);
-        u16(t, r.name_id);
-        u16(t, static_cast<std::uint16_t>(r.bytes.size()));
-        u16(t, static_cast<std::uint16_t>(strings.size()));
+        append_big_endian(t, 2, r.platform);
+        append_big_endian(t, 2, r.encoding);
+        append_big_endian(t, 2, r.platform == 3 ? 0x409 : 0);
+        append_big_endian(t, 2, r.name_id);
+        append_big_endian(t, 2, static_cast<std::uint16_t>(r.bytes.size()));
+        append_big_endian(t, 2, static_cast<std::uint16_t>(strings.size()));
         strings += r.bytes;
     }
     return t + strings;
@@ -114,29 +98,29 @@ std::string utf16be(const std::string& ascii) {
 
 std::string os2_table(const Os2Fields& f) {
     std::string t(std::max<std::size_t>(f.length, 96), '\0');
-    put_u16_at(t, 0, f.version);
-    put_u16_at(t, 4, f.weight_class);
-    put_u16_at(t, 6, 5);  // medium width
-    put_u16_at(t, 62, f.selection);
-    put_u16_at(t, 64, 0x20);
-    put_u16_at(t, 66, 0x7E);
-    put_u16_at(t, 68, static_cast<std::uint16_t>(f.typo_ascender));
-    put_u16_at(t, 70, static_cast<std::uint16_t>(f.typo_descender));
-    put_u16_at(t, 74, 800);  // win ascent
-    put_u16_at(t, 76, 200);  // win descent
-    put_u16_at(t, 88, static_cast<std::uint16_t>(f.cap_height));
+    store_big_endian(t.data(), 2, f.version);
+    store_big_endian(t.data() + 4, 2, f.weight_class);
+    store_big_endian(t.data() + 6, 2, 5);  // medium width
+    store_big_endian(t.data() + 62, 2, f.selection);
+    store_big_endian(t.data() + 64, 2, 0x20);
+    store_big_endian(t.data() + 66, 2, 0x7E);
+    store_big_endian(t.data() + 68, 2, static_cast<std::uint16_t>(f.typo_ascender));
+    store_big_endian(t.data() + 70, 2, static_cast<std::uint16_t>(f.typo_descender));
+    store_big_endian(t.data() + 74, 2, 800);  // win ascent
+    store_big_endian(t.data() + 76, 2, 200);  // win descent
+    store_big_endian(t.data() + 88, 2, static_cast<std::uint16_t>(f.cap_height));
     t.resize(f.length);
     return t;
 }
 
 std::string post_table(std::int32_t italic_angle_fixed, bool fixed_pitch) {
     std::string t;
-    u32(t, 0x00030000);
-    u32(t, static_cast<std::uint32_t>(italic_angle_fixed));
-    u16(t, static_cast<std::uint16_t>(-100));
-    u16(t, 50);
-    u32(t, fixed_pitch ? 1 : 0);
-    for (int i = 0; i < 4; ++i) u32(t, 0);
+    append_big_endian(t, 4, 0x00030000);
+    append_big_endian(t, 4, static_cast<std::uint32_t>(italic_angle_fixed));
+    append_big_endian(t, 2, static_cast<std::uint16_t>(-100));
+    append_big_endian(t, 2, 50);
+    append_big_endian(t, 4, fixed_pitch ? 1 : 0);
+    for (int i = 0; i < 4; ++i) append_big_endian(t, 4, 0);
     return t;
 }
 
@@ -146,48 +130,48 @@ std::string build_ttf(const TtfSpec& spec) {
     std::map<std::string, std::string> tables;
 
     std::string head;
-    u32(head, 0x00010000);
-    u32(head, 0x00010000);
-    u32(head, 0);  // checksum adjustment
-    u32(head, 0x5F0F3CF5);
-    u16(head, 0x000B);
-    u16(head, spec.units_per_em);
-    for (int i = 0; i < 4; ++i) u32(head, 0);  // created, modified
-    for (std::int16_t v : spec.bbox) u16(head, static_cast<std::uint16_t>(v));
-    u16(head, 0);  // mac style
-    u16(head, 8);
-    u16(head, 2);
-    u16(head, 1);  // long loca offsets
-    u16(head, 0);
+    append_big_endian(head, 4, 0x00010000);
+    append_big_endian(head, 4, 0x00010000);
+    append_big_endian(head, 4, 0);  // checksum adjustment
+    append_big_endian(head, 4, 0x5F0F3CF5);
+    append_big_endian(head, 2, 0x000B);
+    append_big_endian(head, 2, spec.units_per_em);
+    for (int i = 0; i < 4; ++i) append_big_endian(head, 4, 0);  // created, modified
+    for (std::int16_t v : spec.bbox) append_big_endian(head, 2, static_cast<std::uint16_t>(v));
+    append_big_endian(head, 2, 0);  // mac style
+    append_big_endian(head, 2, 8);
+    append_big_endian(head, 2, 2);
+    append_big_endian(head, 2, 1);  // long loca offsets
+    append_big_endian(head, 2, 0);
     tables["head"] = head;
 
     std::string hhea;
-    u32(hhea, 0x00010000);
-    u16(hhea, static_cast<std::uint16_t>(spec.hhea_ascender));
-    u16(hhea, static_cast<std::uint16_t>(spec.hhea_descender));
-    u16(hhea, 0);
-    u16(hhea, spec.advances.empty() ? 0 : *std::max_element(spec.advances.begin(), spec.advances.end()));
-    for (int i = 0; i < 3; ++i) u16(hhea, 0);
-    u16(hhea, 1);  // caret slope rise
-    for (int i = 0; i < 7; ++i) u16(hhea, 0);
-    u16(hhea, h_metrics);
+    append_big_endian(hhea, 4, 0x00010000);
+    append_big_endian(hhea, 2, static_cast<std::uint16_t>(spec.hhea_ascender));
+    append_big_endian(hhea, 2, static_cast<std::uint16_t>(spec.hhea_descender));
+    append_big_endian(hhea, 2, 0);
+    append_big_endian(hhea, 2, spec.advances.empty() ? 0 : *std::max_element(spec.advances.begin(), spec.advances.end()));
+    for (int i = 0; i < 3; ++i) append_big_endian(hhea, 2, 0);
+    append_big_endian(hhea, 2, 1);  // caret slope rise
+    for (int i = 0; i < 7; ++i) append_big_endian(hhea, 2, 0);
+    append_big_endian(hhea, 2, h_metrics);
     tables["hhea"] = hhea;
 
     std::string maxp;
-    u32(maxp, 0x00010000);
-    u16(maxp, num_glyphs);
-    u16(maxp, 4);  // max points
-    u16(maxp, 1);  // max contours
-    u16(maxp, 0);
-    u16(maxp, 0);
-    u16(maxp, 2);  // max zones
-    for (int i = 0; i < 8; ++i) u16(maxp, 0);
+    append_big_endian(maxp, 4, 0x00010000);
+    append_big_endian(maxp, 2, num_glyphs);
+    append_big_endian(maxp, 2, 4);  // max points
+    append_big_endian(maxp, 2, 1);  // max contours
+    append_big_endian(maxp, 2, 0);
+    append_big_endian(maxp, 2, 0);
+    append_big_endian(maxp, 2, 2);  // max zones
+    for (int i = 0; i < 8; ++i) append_big_endian(maxp, 2, 0);
     tables["maxp"] = maxp;
 
     std::string hmtx;
     for (std::uint16_t g = 0; g < num_glyphs; ++g) {
-        if (g < h_metrics) u16(hmtx, spec.advances[g]);
-        u16(hmtx, 100);  // left side bearing
+        if (g < h_metrics) append_big_endian(hmtx, 2, spec.advances[g]);
+        append_big_endian(hmtx, 2, 100);  // left side bearing
     }
     tables["hmtx"] = hmtx;
 
@@ -195,10 +179,10 @@ std::string build_ttf(const TtfSpec& spec) {
         std::string glyf;
         std::string loca;
         for (std::uint16_t g = 0; g < num_glyphs; ++g) {
-            u32(loca, static_cast<std::uint32_t>(glyf.size()));
+            append_big_endian(loca, 4, static_cast<std::uint32_t>(glyf.size()));
             if (g > 0) glyf += square_glyph();
         }
-        u32(loca, static_cast<std::uint32_t>(glyf.size()));
+        append_big_endian(loca, 4, static_cast<std::uint32_t>(glyf.size()));
         tables["glyf"] = glyf;
         tables["loca"] = loca;
     }
@@ -215,17 +199,17 @@ std::string build_ttf(const TtfSpec& spec) {
         ++entry_selector;
     }
     std::string file = spec.sfnt_version;
-    u16(file, count);
-    u16(file, search_range * 16);
-    u16(file, entry_selector);
-    u16(file, count * 16 - search_range * 16);
+    append_big_endian(file, 2, count);
+    append_big_endian(file, 2, search_range * 16);
+    append_big_endian(file, 2, entry_selector);
+    append_big_endian(file, 2, count * 16 - search_range * 16);
     std::size_t offset = 12 + 16 * tables.size();
     std::string body;
     for (const auto& [tag, bytes] : tables) {  // std::map keeps the tags sorted
         file += tag;
-        u32(file, checksum(bytes));
-        u32(file, static_cast<std::uint32_t>(offset + body.size()));
-        u32(file, static_cast<std::uint32_t>(bytes.size()));
+        append_big_endian(file, 4, checksum(bytes));
+        append_big_endian(file, 4, static_cast<std::uint32_t>(offset + body.size()));
+        append_big_endian(file, 4, static_cast<std::uint32_t>(bytes.size()));
         body += bytes;
         while (body.size() % 4 != 0) body += '\0';
     }
