@@ -1,26 +1,27 @@
 #pragma once
-// Small whole documents for the conversion sequences.
+// Small whole documents for the conversion sequences; the root comes from
+// test::document.
 #include <string>
 #include <string_view>
 
+#include "support/fo_document_text.hpp"
+
 namespace korvo::driver_test {
 
-inline std::string fo_document(std::string_view body) {
-    return std::string("<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\">") + std::string(body) + "</fo:root>";
-}
-
-// A page-sequence without a matching master: A4 with the default body region.
+// A page-sequence using `master` ("none" matches none: A4 with the default
+// body region), its static content, then a flow of `flow_content`.
 inline std::string fo_page(std::string_view flow_content, std::string_view master = "none",
                            std::string_view static_content = "") {
-    return "<fo:page-sequence master-reference=\"" + std::string(master) + "\">" + std::string(static_content) +
-           "<fo:flow flow-name=\"xsl-region-body\">" + std::string(flow_content) + "</fo:flow></fo:page-sequence>";
+    return test::element("page-sequence", "master-reference=\"" + std::string(master) + "\"", "",
+                         std::string(static_content) + test::flow(flow_content));
 }
 
-// 200 x 100 pt with a header and a footer region of 10 pt each.
+// The content of a layout-master-set: master "m", 200 x 100 pt with a header
+// and a footer region of 10 pt each.
 inline constexpr std::string_view kSmallMasters =
-    "<fo:layout-master-set><fo:simple-page-master master-name=\"m\" page-width=\"200pt\" page-height=\"100pt\">"
+    "<fo:simple-page-master master-name=\"m\" page-width=\"200pt\" page-height=\"100pt\">"
     "<fo:region-body/><fo:region-before extent=\"10pt\"/><fo:region-after extent=\"10pt\"/>"
-    "</fo:simple-page-master></fo:layout-master-set>";
+    "</fo:simple-page-master>";
 
 inline constexpr std::string_view kHeaderAndFooter =
     "<fo:static-content flow-name=\"xsl-region-before\"><fo:block>Title</fo:block></fo:static-content>"

@@ -9,6 +9,7 @@ namespace korvo {
 namespace {
 
 using namespace driver_test;
+using test::document;
 
 constexpr const char* kOnePageHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -21,10 +22,10 @@ TEST(FoToSvg, Documents) {
         std::string expected;
     };
     const Case cases[] = {
-        {"no page", fo_document(""),
+        {"no page", document(""),
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><svg xmlns=\"http://www.w3.org/2000/svg\"/>"},
         {"header and footer",
-         fo_document(std::string(kSmallMasters) + fo_page("<fo:block>Body &amp; more</fo:block>", "m", kHeaderAndFooter)),
+         document(fo_page("<fo:block>Body &amp; more</fo:block>", "m", kHeaderAndFooter), kSmallMasters),
          std::string(kOnePageHead) +
              "width=\"200\" height=\"100\" viewBox=\"0 0 200 100\">\n"
              "  <text x=\"0\" y=\"12\" font-size=\"12\" fill=\"#000000\" font-family=\"serif\">Title</text>\n"
@@ -33,14 +34,14 @@ TEST(FoToSvg, Documents) {
              "  <text x=\"0\" y=\"22\" font-size=\"12\" fill=\"#000000\" font-family=\"serif\">Body &amp; more</text>\n"
              "</svg>"},
         {"rule leader and a second block",
-         fo_document(fo_page("<fo:block>C</fo:block><fo:block><fo:leader leader-pattern=\"rule\"/></fo:block>")),
+         document(fo_page("<fo:block>C</fo:block><fo:block><fo:leader leader-pattern=\"rule\"/></fo:block>")),
          std::string(kOnePageHead) +
              "width=\"595.276\" height=\"841.89\" viewBox=\"0 0 595.276 841.89\">\n"
              "  <text x=\"72\" y=\"84\" font-size=\"12\" fill=\"#000000\" font-family=\"serif\">C</text>\n"
              "  <line x1=\"72\" y1=\"90\" x2=\"523.276\" y2=\"90\" stroke=\"#000000\" stroke-width=\"1\" />\n"
              "</svg>"},
         {"two pages",
-         fo_document(fo_page("<fo:block color=\"#ff8000\">A</fo:block>") + fo_page("")),
+         document(fo_page("<fo:block color=\"#ff8000\">A</fo:block>") + fo_page("")),
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n"
          "  <g id=\"page-1\">\n"
@@ -60,7 +61,7 @@ TEST(FoToSvg, Documents) {
 // U+0000 from a character reference, other controls from CDATA: the output
 // stays well-formed.
 TEST(FoToSvg, ControlCharactersStayWellFormed) {
-    Result<std::string> svg = fo_to_svg(fo_document(fo_page("<fo:block>a&#0;b<![CDATA[\x01<&>]]></fo:block>")));
+    Result<std::string> svg = fo_to_svg(document(fo_page("<fo:block>a&#0;b<![CDATA[\x01<&>]]></fo:block>")));
     ASSERT_TRUE(svg);
     EXPECT_NE(svg->find(">a\xEF\xBF\xBD" "b</text>"), std::string::npos);
     EXPECT_NE(svg->find(">\xEF\xBF\xBD&lt;&amp;&gt;</text>"), std::string::npos);

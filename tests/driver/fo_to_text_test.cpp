@@ -8,6 +8,7 @@ namespace korvo {
 namespace {
 
 using namespace driver_test;
+using test::document;
 using namespace std::literals;
 
 TEST(FoToText, Documents) {
@@ -18,28 +19,28 @@ TEST(FoToText, Documents) {
         std::string expected;
     };
     const Case cases[] = {
-        {"no page", fo_document("<fo:block>outside</fo:block>"), ""},
-        {"two pages", fo_document(fo_page("<fo:block>A</fo:block>") + fo_page("<fo:block>B</fo:block>")),
+        {"no page", document("<fo:block>outside</fo:block>"), ""},
+        {"two pages", document(fo_page("<fo:block>A</fo:block>") + fo_page("<fo:block>B</fo:block>")),
          "A\n\f--- Page 2 ---\n\nB\n"},
         // Regions come before the flow in a page's children; runs and page numbers join without separators.
         {"header and footer",
-         fo_document(std::string(kSmallMasters) + fo_page("<fo:block>Body &amp; more</fo:block>", "m", kHeaderAndFooter)),
+         document(fo_page("<fo:block>Body &amp; more</fo:block>", "m", kHeaderAndFooter), kSmallMasters),
          "Title\n" + rule + "\n" + rule + "\nFoot1\nBody & more\n"},
         {"footnote",
-         fo_document(fo_page("<fo:block>Text<fo:footnote><fo:inline>1</fo:inline><fo:footnote-body>"
-                             "<fo:block>Note</fo:block></fo:footnote-body></fo:footnote></fo:block>")),
+         document(fo_page("<fo:block>Text<fo:footnote><fo:inline>1</fo:inline><fo:footnote-body>"
+                          "<fo:block>Note</fo:block></fo:footnote-body></fo:footnote></fo:block>")),
          "Text1\n\n---\n\n[Footnote] Note\n"},
         // A dots leader spans the block's whole inner width (451.276pt / 5pt gives 90 dots); a rule adds nothing.
         {"leaders",
-         fo_document(fo_page("<fo:block>A<fo:leader leader-pattern=\"dots\"/>B</fo:block>"
-                             "<fo:block>C<fo:leader leader-pattern=\"rule\"/>D</fo:block>")),
+         document(fo_page("<fo:block>A<fo:leader leader-pattern=\"dots\"/>B</fo:block>"
+                          "<fo:block>C<fo:leader leader-pattern=\"rule\"/>D</fo:block>")),
          "A" + std::string(90, '.') + "B\nCD\n"},
         {"citations forward and unknown",
-         fo_document(fo_page("<fo:block>see <fo:page-number-citation ref-id=\"x\"/> or "
-                             "<fo:page-number-citation ref-id=\"nope\"/></fo:block>") +
-                     fo_page("<fo:block id=\"x\">X</fo:block>")),
+         document(fo_page("<fo:block>see <fo:page-number-citation ref-id=\"x\"/> or "
+                          "<fo:page-number-citation ref-id=\"nope\"/></fo:block>") +
+                  fo_page("<fo:block id=\"x\">X</fo:block>")),
          "see2or??\n\f--- Page 2 ---\n\nX\n"},
-        {"references and CDATA", fo_document(fo_page("<fo:block>a&#0;b<![CDATA[ <&> ]]></fo:block>")),
+        {"references and CDATA", document(fo_page("<fo:block>a&#0;b<![CDATA[ <&> ]]></fo:block>")),
          "a\0b <&>\n"s},
     };
     for (const Case& c : cases) {
@@ -63,7 +64,7 @@ TEST(FoToText, ManyMarkerClassesThenManyPages) {
         first += R"(<fo:marker marker-class-name="c)" + n + R"("><fo:block>M)" + n + "</fo:block></fo:marker>";
     }
     first += "</fo:block>";
-    std::string doc = std::string(kSmallMasters) + fo_page(first, "m", header);
+    std::string doc = fo_page(first, "m", header);
     std::string expected = "M7\n" + rule + "\nB\n";
     for (int page = 2; page <= kCount + 1; ++page) {
         std::string n;
@@ -78,13 +79,13 @@ TEST(FoToText, ManyMarkerClassesThenManyPages) {
             expected += "\f--- Page " + n + " ---\n\nB\n";
         }
     }
-    auto text = convert_string(OutputFormat::Text, fo_document(doc));
+    auto text = convert_string(OutputFormat::Text, document(doc, kSmallMasters));
     ASSERT_TRUE(text.has_value()) << fmt_conversion_error(text.error());
     EXPECT_TRUE(*text == expected);
 }
 
 TEST(FoToText, ReadingErrorsEndTheConversion) {
-    Result<std::string> text = fo_to_text(fo_document("<fo:nonsense/>"));
+    Result<std::string> text = fo_to_text(document("<fo:nonsense/>"));
     ASSERT_FALSE(text);
     EXPECT_EQ(fmt_conversion_error(text.error()), "Invalid element: Unknown FO element: nonsense");
 }

@@ -6,6 +6,7 @@
 #include "core/tree/reader.hpp"
 #include "layout/graphic/external_graphic.hpp"
 #include "render/pdf/image_fixture.hpp"
+#include "support/fo_document_text.hpp"
 #include "support/hand_built_areas.hpp"
 #include "support/image_fixtures.hpp"
 #include "support/png_fixture.hpp"
@@ -32,14 +33,13 @@ struct Graphic {
 // the last graphic: an image that no page shows.
 std::expected<AreaTree, std::string> graphics_tree(const std::string& dir, const std::vector<Graphic>& graphics,
                                                    bool unplaced) {
-    std::string doc = "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\">";
+    std::string graphic_elements;
     for (const Graphic& g : graphics) {
         const std::string path = dir + "/" + std::string(g.file);
         if (g.bytes && !test::write_file(path, *g.bytes)) return std::unexpected("cannot write " + path);
-        doc += "<fo:external-graphic src=\"" + path + "\" " + std::string(g.attributes) + "/>";
+        graphic_elements += "<fo:external-graphic src=\"" + path + "\" " + std::string(g.attributes) + "/>";
     }
-    doc += "</fo:root>";
-    auto fo = parse_fo_document(doc);
+    auto fo = parse_fo_document(test::document(graphic_elements));
     if (!fo) return std::unexpected(fmt_conversion_error(fo.error()));
 
     test::AreaTreeBuilder b;

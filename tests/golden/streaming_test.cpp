@@ -17,6 +17,7 @@
 #include "golden/area_dump.hpp"
 #include "layout/dispatch/layout.hpp"
 #include "layout/engine/layout_engine.hpp"
+#include "support/fo_document_text.hpp"
 #include "support/temp_folder.hpp"
 
 namespace korvo::golden {
@@ -94,10 +95,7 @@ void expect_same(const std::string& name, const std::string& fo) {
 }
 
 // fo: the prefix; x: the XSL-FO namespace.
-std::string doc(const std::string& body) {
-    return "<?xml version=\"1.0\"?>\n<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\">" + body +
-           "</fo:root>";
-}
+std::string doc(const std::string& body) { return "<?xml version=\"1.0\"?>\n" + test::document(body); }
 
 std::string masters(const std::string& name, const std::string& width) {
     return "<fo:layout-master-set><fo:simple-page-master master-name=\"" + name + "\" page-width=\"" + width +
