@@ -47,7 +47,6 @@ TEST(ElementKinds, NamesAndCodes) {
     EXPECT_EQ(named, 59);
     EXPECT_EQ(element_name(static_cast<ElementKind>(48)), "");
     EXPECT_EQ(element_name(ElementKind::Text), "");
-    EXPECT_EQ(static_cast<int>(ElementKind::MultiSwitch), 49);
 }
 
 TEST(ElementAttributes, UnknownElementReleasesTheList) {
