@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "layout/block/block.hpp"
-#include "layout/table/length_math.hpp"
+#include "layout/support/length_math.hpp"
 #include "layout/support/property_reads.hpp"
 
 namespace korvo {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "layout/table/length_math.hpp"
+#include "layout/support/length_math.hpp"
 
 namespace korvo {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "layout/table/length_math.hpp"
+#include "layout/support/length_math.hpp"
 
 namespace korvo {
 

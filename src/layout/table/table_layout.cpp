@@ -1,8 +1,8 @@
 #include "layout/table/table_layout.hpp"
 
-#include "layout/table/length_math.hpp"
-#include "layout/table/table_rows.hpp"
+#include "layout/support/length_math.hpp"
 #include "layout/support/property_reads.hpp"
+#include "layout/table/table_rows.hpp"
 #include "layout/traits/keywords.hpp"
 
 namespace korvo {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "layout/block/block.hpp"
-#include "layout/table/length_math.hpp"
+#include "layout/support/length_math.hpp"
 #include "layout/support/property_reads.hpp"
 
 namespace korvo {
