@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "layout/block/block.hpp"
+#include "layout/support/fo_access.hpp"
 #include "layout/support/length_math.hpp"
 #include "layout/support/property_reads.hpp"
 
@@ -12,14 +13,12 @@ namespace {
 // The margins that a list outside every page-sequence leaves on the page.
 constexpr Length kListMargins = 144000;
 
-const PropertyList* list_of(const FoTree& tree, NodeId node) { return tree.nodes[node].data.properties.get(); }
-
 // Stacks the blocks of a label or body into `into` from y 0, each below the
 // previous one; returns the stack's height, 12 pt at least.
 Result<Length> stack_part(BuildContext& ctx, NodeId part, AreaId into, Length width) {
     const FoTree& tree = ctx.tree;
     Length y = 0;
-    for (auto c = tree.nodes[part].first_child; c; c = tree.nodes[*c].next_sibling) {
+    for (auto c = fo::first_child(tree, part); c; c = fo::next_sibling(tree, *c)) {
         auto laid = layout_block(ctx, *c, into, y, width);
         if (!laid) return std::unexpected(std::move(laid.error()));
         if (*laid) y = add_lengths(ctx.areas[**laid].y, ctx.areas[**laid].height);
@@ -30,8 +29,8 @@ Result<Length> stack_part(BuildContext& ctx, NodeId part, AreaId into, Length wi
 Result<Length> lay_out_item(BuildContext& ctx, NodeId item, AreaId list_area, Length y, const ListGeometry& geometry) {
     const FoTree& tree = ctx.tree;
     AreaTree& areas = ctx.areas;
-    if (item >= tree.nodes.size()) return fail(node_not_found(item));
-    const PropertyList* list = list_of(tree, item);
+    if (!fo::exists(tree, item)) return fo::node_not_found(item);
+    const PropertyList* list = fo::properties(tree, item);
     const Length space_before = read_length(list, PropertyId::SpaceBefore).value_or(0);
     const Length space_after = read_length(list, PropertyId::SpaceAfter).value_or(0);
     const Length body_width = std::max(add_lengths(geometry.width, -static_cast<std::int64_t>(geometry.body_start)),
@@ -56,8 +55,8 @@ Result<Length> lay_out_item(BuildContext& ctx, NodeId item, AreaId list_area, Le
     // A second label or body is laid out too, and its height counts.
     Length label_height = kListItemMinHeight;
     Length body_height = kListItemMinHeight;
-    for (auto c = tree.nodes[item].first_child; c; c = tree.nodes[*c].next_sibling) {
-        const ElementKind kind = tree.nodes[*c].data.kind;
+    for (auto c = fo::first_child(tree, item); c; c = fo::next_sibling(tree, *c)) {
+        const ElementKind kind = fo::kind(tree, *c);
         if (kind == ElementKind::ListItemLabel) {
             auto h = stack_part(ctx, *c, *label_id, geometry.label_width);
             if (!h) return std::unexpected(std::move(h.error()));
@@ -87,8 +86,8 @@ Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, Buil
                                                 std::optional<AreaId> parent) {
     const FoTree& tree = ctx.tree;
     AreaTree& areas = ctx.areas;
-    if (node >= tree.nodes.size()) return fail(node_not_found(node));
-    const PropertyList* list = list_of(tree, node);
+    if (!fo::exists(tree, node)) return fo::node_not_found(node);
+    const PropertyList* list = fo::properties(tree, node);
     const Length distance = read_length(list, PropertyId::ProvisionalDistanceBetweenStarts).value_or(24000);
     const Length separation = read_length(list, PropertyId::ProvisionalLabelSeparation).value_or(6000);
     const Length space_after = read_length(list, PropertyId::SpaceAfter).value_or(0);
@@ -112,8 +111,8 @@ Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, Buil
     }
 
     Length y = 0;
-    for (auto c = tree.nodes[node].first_child; c; c = tree.nodes[*c].next_sibling) {
-        if (tree.nodes[*c].data.kind != ElementKind::ListItem) continue;
+    for (auto c = fo::first_child(tree, node); c; c = fo::next_sibling(tree, *c)) {
+        if (fo::kind(tree, *c) != ElementKind::ListItem) continue;
         auto below = lay_out_item(ctx, *c, list_id, y, geometry);
         if (!below) return std::unexpected(std::move(below.error()));
         y = *below;

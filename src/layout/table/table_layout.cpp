@@ -1,5 +1,6 @@
 #include "layout/table/table_layout.hpp"
 
+#include "layout/support/fo_access.hpp"
 #include "layout/support/length_math.hpp"
 #include "layout/support/property_reads.hpp"
 #include "layout/table/table_rows.hpp"
@@ -51,10 +52,9 @@ TableSetup read_table_setup(const PropertyList* list, Length table_width) {
 
 std::vector<ColumnWidth> read_table_columns(const FoTree& tree, NodeId table) {
     std::vector<ColumnWidth> columns;
-    for (auto c = tree.nodes[table].first_child; c; c = tree.nodes[*c].next_sibling) {
-        const FoNode& node = tree.nodes[*c];
-        if (node.data.kind != ElementKind::TableColumn) continue;
-        if (auto column = column_of(node.data.properties.get())) columns.push_back(*column);
+    for (auto c = fo::first_child(tree, table); c; c = fo::next_sibling(tree, *c)) {
+        if (fo::kind(tree, *c) != ElementKind::TableColumn) continue;
+        if (auto column = column_of(fo::properties(tree, *c))) columns.push_back(*column);
     }
     if (columns.empty()) columns.push_back(ColumnWidth::proportional(1.0));
     return columns;
@@ -64,15 +64,15 @@ Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, BuildCont
                                            std::optional<AreaId> parent) {
     const FoTree& tree = ctx.tree;
     AreaTree& areas = ctx.areas;
-    if (node >= tree.nodes.size()) return fail(node_not_found(node));
-    const PropertyList* list = tree.nodes[node].data.properties.get();
+    if (!fo::exists(tree, node)) return fo::node_not_found(node);
+    const PropertyList* list = fo::properties(tree, node);
     const TableSetup setup = read_table_setup(list, add_lengths(engine.page_width, -kTableMargins));
 
     std::optional<NodeId> header;
     std::optional<NodeId> footer;
     std::vector<NodeId> bodies;
-    for (auto c = tree.nodes[node].first_child; c; c = tree.nodes[*c].next_sibling) {
-        switch (tree.nodes[*c].data.kind) {
+    for (auto c = fo::first_child(tree, node); c; c = fo::next_sibling(tree, *c)) {
+        switch (fo::kind(tree, *c)) {
             case ElementKind::TableHeader: header = *c; break;
             case ElementKind::TableFooter: footer = *c; break;
             case ElementKind::TableBody: bodies.push_back(*c); break;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "layout/block/block.hpp"
+#include "layout/support/fo_access.hpp"
 #include "layout/support/length_math.hpp"
 #include "layout/support/property_reads.hpp"
 
@@ -19,9 +20,6 @@ std::uint64_t read_span(const PropertyList* list, PropertyId id) {
     }
     return 1;
 }
-
-ElementKind kind_of(const FoTree& tree, NodeId node) { return tree.nodes[node].data.kind; }
-const PropertyList* list_of(const FoTree& tree, NodeId node) { return tree.nodes[node].data.properties.get(); }
 
 }  // namespace
 
@@ -63,12 +61,12 @@ Result<Length> layout_table_rows(BuildContext& ctx, NodeId section, AreaId table
                                  std::span<const std::int64_t> offsets) {
     const FoTree& tree = ctx.tree;
     AreaTree& areas = ctx.areas;
-    if (section >= tree.nodes.size()) return fail(node_not_found(section));
+    if (!fo::exists(tree, section)) return fo::node_not_found(section);
     static constexpr std::int64_t kNoColumns[] = {0};
     if (offsets.empty()) offsets = kNoColumns;
 
     std::uint64_t row_count = 0;
-    for (auto c = tree.nodes[section].first_child; c; c = tree.nodes[*c].next_sibling) ++row_count;
+    for (auto c = fo::first_child(tree, section); c; c = fo::next_sibling(tree, *c)) ++row_count;
     if (row_count == 0) return y;
 
     const std::size_t n = offsets.size() - 1;
@@ -80,8 +78,8 @@ Result<Length> layout_table_rows(BuildContext& ctx, NodeId section, AreaId table
     // can be built as soon as its row is placed.
     Length row_y = y;
     std::uint64_t index = 0;
-    for (auto child = tree.nodes[section].first_child; child; child = tree.nodes[*child].next_sibling, ++index) {
-        if (kind_of(tree, *child) != ElementKind::TableRow) continue;
+    for (auto child = fo::first_child(tree, section); child; child = fo::next_sibling(tree, *child), ++index) {
+        if (fo::kind(tree, *child) != ElementKind::TableRow) continue;
 
         Area row_area(AreaType::Block);
         row_area.y = row_y;
@@ -92,10 +90,10 @@ Result<Length> layout_table_rows(BuildContext& ctx, NodeId section, AreaId table
 
         std::uint64_t cursor = 0;
         bool row_full = false;
-        for (auto cell = tree.nodes[*child].first_child; cell; cell = tree.nodes[*cell].next_sibling) {
-            if (kind_of(tree, *cell) != ElementKind::TableCell) continue;
+        for (auto cell = fo::first_child(tree, *child); cell; cell = fo::next_sibling(tree, *cell)) {
+            if (fo::kind(tree, *cell) != ElementKind::TableCell) continue;
             if (row_full) continue;
-            const PropertyList* list = list_of(tree, *cell);
+            const PropertyList* list = fo::properties(tree, *cell);
             const CellSpans spans = read_cell_spans(list);
             auto column = place_cell(occupancy, index, cursor, spans);
             if (!column) {
@@ -116,7 +114,7 @@ Result<Length> layout_table_rows(BuildContext& ctx, NodeId section, AreaId table
             if (!cell_id) return std::unexpected(std::move(cell_id.error()));
 
             // Every block of a cell sits at its top.
-            for (auto block = tree.nodes[*cell].first_child; block; block = tree.nodes[*block].next_sibling) {
+            for (auto block = fo::first_child(tree, *cell); block; block = fo::next_sibling(tree, *block)) {
                 auto laid = layout_block(ctx, *block, *cell_id, 0, cell_width);
                 if (!laid) return std::unexpected(std::move(laid.error()));
             }
