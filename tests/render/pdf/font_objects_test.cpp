@@ -14,17 +14,9 @@
 namespace korvo {
 namespace {
 
-using pdftest::check_xref;
+using pdftest::must_write;
 using pdftest::object_text;
 using namespace std::string_literals;
-
-std::string must_write(const PdfDocument& doc) {
-    auto pdf = write_pdf(doc);
-    EXPECT_TRUE(pdf.has_value()) << (pdf ? "" : fmt_conversion_error(pdf.error()));
-    if (!pdf) return {};
-    EXPECT_EQ(check_xref(*pdf), "");
-    return *pdf;
-}
 
 // A record as a caller might build it by hand: 1000 units per em, so the
 // metrics are written as held.

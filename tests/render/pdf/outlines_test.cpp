@@ -10,19 +10,12 @@
 namespace korvo {
 namespace {
 
-using pdftest::check_xref;
+using pdftest::must_write;
 using pdftest::object_text;
 
 PdfOutlineItem item(std::string title, std::optional<std::size_t> page = {},
                     std::vector<PdfOutlineItem> children = {}) {
     return PdfOutlineItem{page, std::move(title), std::move(children), std::nullopt};
-}
-
-std::string write(const PdfDocument& doc) {
-    auto pdf = write_pdf(doc);
-    EXPECT_TRUE(pdf.has_value());
-    EXPECT_EQ(check_xref(*pdf), "");
-    return *pdf;
 }
 
 TEST(CountOutlineItems, CountsAllDepths) {
@@ -36,7 +29,7 @@ TEST(Outlines, EmptyOutlineHasARootOnly) {
     PdfDocument doc;
     doc.outlines.emplace();
     doc.pages.resize(1);
-    const std::string pdf = write(doc);
+    const std::string pdf = must_write(doc);
     EXPECT_NE(object_text(pdf, 1).find("/Pages 2 0 R\n/Outlines 4 0 R\n>>"), std::string::npos);
     EXPECT_EQ(object_text(pdf, 4), "4 0 obj\n<<\n/Type /Outlines\n/Count 0\n>>\nendobj\n");
     // The page follows at 5.
@@ -44,7 +37,7 @@ TEST(Outlines, EmptyOutlineHasARootOnly) {
 }
 
 TEST(Outlines, AbsentOutlinesWriteNothing) {
-    const std::string pdf = write(PdfDocument{});
+    const std::string pdf = must_write(PdfDocument{});
     EXPECT_EQ(pdf.find("/Outlines"), std::string::npos);
 }
 
@@ -55,7 +48,7 @@ TEST(Outlines, NumberingAndFieldsOfATwoLevelTree) {
         item("A", 0, {item("A1"), item("A2", 1)}),
         item("B (b)", 2, {item("B1", 0)}),
     };
-    const std::string pdf = write(doc);
+    const std::string pdf = must_write(doc);
     // Items 5 to 9; pages 10 and 12.
     EXPECT_EQ(object_text(pdf, 4),
               "4 0 obj\n<<\n/Type /Outlines\n/First 5 0 R\n/Last 6 0 R\n/Count 5\n>>\nendobj\n");
@@ -82,7 +75,7 @@ TEST(Outlines, SubtreesFollowTheirLevelInItemOrder) {
         item("A", {}, {item("A1", {}, {item("A1a"), item("A1b")}), item("A2", {}, {item("A2a")})}),
         item("B", {}, {item("B1")}),
     };
-    const std::string pdf = write(doc);
+    const std::string pdf = must_write(doc);
     const std::pair<int, std::string> expected[] = {
         {5, "/Title (A)\n/Parent 4 0 R\n/Next 6 0 R\n/First 7 0 R\n/Last 8 0 R\n/Count 2\n"},
         {6, "/Title (B)\n/Parent 4 0 R\n/Prev 5 0 R\n/First 12 0 R\n/Last 12 0 R\n/Count 1\n"},
@@ -110,7 +103,7 @@ TEST(Outlines, DeepChainIsWrittenAndReleasedWithoutRecursion) {
     doc.outlines = std::vector<PdfOutlineItem>{};
     doc.outlines->push_back(std::move(root));
     EXPECT_EQ(count_outline_items(*doc.outlines), 100000u);
-    const std::string pdf = write(doc);
+    const std::string pdf = must_write(doc);
     EXPECT_EQ(object_text(pdf, 100004), "100004 0 obj\n<<\n/Title (x)\n/Parent 100003 0 R\n>>\nendobj\n");
 }
 

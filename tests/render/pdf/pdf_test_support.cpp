@@ -1,10 +1,13 @@
 #include "pdf_test_support.hpp"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 #include <string_view>
 
 #include "render/pdf/crypto.hpp"
 #include "render/pdf/cipher.hpp"
+#include "render/pdf/writer.hpp"
 #include "types/byte_order.hpp"
 
 namespace korvo::pdftest {
@@ -88,6 +91,14 @@ std::string check_xref(const std::string& pdf) {
     const std::string trailer = "trailer\n<<\n/Size " + std::to_string(count) + "\n/Root 1 0 R\n";
     if (pdf.compare(at + 20 * count, trailer.size(), trailer) != 0) return "bad trailer";
     return "";
+}
+
+std::string must_write(const PdfDocument& doc) {
+    auto pdf = write_pdf(doc);
+    EXPECT_TRUE(pdf.has_value()) << (pdf ? "" : fmt_conversion_error(pdf.error()));
+    if (!pdf) return {};
+    EXPECT_EQ(check_xref(*pdf), "");
+    return *pdf;
 }
 
 std::string object_text(const std::string& pdf, std::uint64_t number) {

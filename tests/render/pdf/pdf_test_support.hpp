@@ -13,6 +13,10 @@ namespace korvo::pdftest {
 // line is 20 bytes and startxref names the "xref" line; else what is wrong.
 std::string check_xref(const std::string& pdf);
 
+// `doc` written; a failure or a broken cross-reference table fails the
+// test (a failure gives an empty string).
+std::string must_write(const PdfDocument& doc);
+
 // The text of object `number` from "N 0 obj\n" to "endobj\n" inclusive,
 // located through the cross-reference table.
 std::string object_text(const std::string& pdf, std::uint64_t number);

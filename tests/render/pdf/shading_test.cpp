@@ -10,7 +10,7 @@
 namespace korvo {
 namespace {
 
-using pdftest::check_xref;
+using pdftest::must_write;
 using pdftest::object_text;
 
 constexpr Color kRed{255, 0, 0, 255};
@@ -25,17 +25,10 @@ PdfShading radial(Point center, double radius, std::vector<ColorStop> stops) {
     return PdfShading{Gradient{Gradient::Radial{center, radius, std::move(stops)}}};
 }
 
-std::string write(const PdfDocument& doc) {
-    auto pdf = write_pdf(doc);
-    EXPECT_TRUE(pdf.has_value());
-    EXPECT_EQ(check_xref(*pdf), "");
-    return *pdf;
-}
-
 TEST(Shadings, TwoStopsAxial) {
     PdfDocument doc;
     doc.shadings.push_back(linear({0, 0}, {100000, 0}, {{0.0, kRed}, {1.0, kBlue}}));
-    const std::string pdf = write(doc);
+    const std::string pdf = must_write(doc);
     EXPECT_EQ(object_text(pdf, 4),
               "4 0 obj\n<<\n/FunctionType 2\n/Domain [0 1]\n/N 1\n"
               "/C0 [1.000 0.000 0.000]\n/C1 [0.000 0.000 1.000]\n>>\nendobj\n");
@@ -47,7 +40,7 @@ TEST(Shadings, TwoStopsAxial) {
 TEST(Shadings, ThreeStopsStitchingFunctionIgnoringAlphaAndEndOffsets) {
     PdfDocument doc;
     doc.shadings.push_back(linear({0, 0}, {0, 100000}, {{0.3, kRed}, {0.5, kGrey}, {0.9, kBlue}}));
-    const std::string pdf = write(doc);
+    const std::string pdf = must_write(doc);
     EXPECT_EQ(object_text(pdf, 4),
               "4 0 obj\n<<\n/FunctionType 3\n/Domain [0 1]\n/Bounds [0.500 ]\n/Encode [0 1 0 1 ]\n"
               "/Functions [\n"
@@ -62,14 +55,14 @@ TEST(Shadings, FourStopsHaveTwoBounds) {
     PdfDocument doc;
     doc.shadings.push_back(
         linear({0, 0}, {1, 1}, {{0.0, kRed}, {0.25, kBlue}, {0.75, kRed}, {1.0, kBlue}}));
-    const std::string f = object_text(write(doc), 4);
+    const std::string f = object_text(must_write(doc), 4);
     EXPECT_NE(f.find("/Bounds [0.250 0.750 ]\n/Encode [0 1 0 1 0 1 ]\n"), std::string::npos);
 }
 
 TEST(Shadings, RadialCoordinates) {
     PdfDocument doc;
     doc.shadings.push_back(radial({50000, 50000}, 0.5, {{0.0, kRed}, {1.0, kBlue}}));
-    EXPECT_EQ(object_text(write(doc), 5),
+    EXPECT_EQ(object_text(must_write(doc), 5),
               "5 0 obj\n<<\n/ShadingType 3\n/ColorSpace /DeviceRGB\n"
               "/Coords [50.000 50.000 0 50.000 50.000 50.000]\n"
               "/Function 4 0 R\n/Extend [true true]\n>>\nendobj\n");
@@ -83,7 +76,7 @@ TEST(Shadings, ShadingsWithFewerThanTwoStopsTakeNoNumbers) {
     doc.shadings.push_back(linear({0, 0}, {1, 0}, {{0.0, kBlue}, {1.0, kRed}}));   // Sh3: 6, 7
     doc.ext_gstates.push_back(ExtGState{0.5, 0.5});                                // 8
     doc.pages.resize(1);                                                           // 9, 10
-    const std::string pdf = write(doc);
+    const std::string pdf = must_write(doc);
     EXPECT_NE(object_text(pdf, 5).find("/ShadingType 3\n"), std::string::npos);
     EXPECT_NE(object_text(pdf, 7).find("/Function 6 0 R\n"), std::string::npos);
     EXPECT_NE(object_text(pdf, 8).find("/Type /ExtGState\n"), std::string::npos);
@@ -96,7 +89,7 @@ TEST(Shadings, OnlySkippedShadingsGiveNoShadingResources) {
     PdfDocument doc;
     doc.shadings.push_back(linear({0, 0}, {1, 0}, {{0.0, kRed}}));
     doc.pages.resize(1);
-    const std::string pdf = write(doc);
+    const std::string pdf = must_write(doc);
     EXPECT_EQ(pdf.find("/Shading"), std::string::npos);
     EXPECT_NE(object_text(pdf, 4).find("/Type /Page\n"), std::string::npos);
 }

@@ -11,13 +11,8 @@ namespace korvo {
 namespace {
 
 using pdftest::check_xref;
+using pdftest::must_write;
 using pdftest::object_text;
-
-std::string must_write(const PdfDocument& doc) {
-    auto pdf = write_pdf(doc);
-    EXPECT_TRUE(pdf.has_value());
-    return pdf ? *pdf : std::string();
-}
 
 PdfLink uri_link(std::string uri, std::array<double, 4> rect = {72, 710, 150, 722}) {
     return PdfLink{LinkTarget{LinkTarget::External{std::move(uri)}}, rect};
