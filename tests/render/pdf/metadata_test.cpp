@@ -12,7 +12,7 @@
 namespace korvo {
 namespace {
 
-using pdftest::check_xref;
+using pdftest::must_write;
 using pdftest::object_text;
 
 const std::string kPacketHead =
@@ -92,39 +92,35 @@ TEST(Conformance, PdfA1bObjects) {
     PdfDocument doc;
     doc.conformance = PdfConformance::PdfA1B;
     doc.title.reset();
-    auto pdf = write_pdf(doc);
-    ASSERT_TRUE(pdf);
-    EXPECT_EQ(check_xref(*pdf), "");
-    EXPECT_EQ(object_text(*pdf, 1),
+    const std::string pdf = must_write(doc);
+    EXPECT_EQ(object_text(pdf, 1),
               "1 0 obj\n<<\n/Type /Catalog\n/Pages 2 0 R\n/Metadata 4 0 R\n/OutputIntents [5 0 R]\n>>\nendobj\n");
     const std::string packet = kPacketHead + "Untitled" + kPacketAfterTitle + kPdfABlock + kPacketTail;
-    EXPECT_EQ(object_text(*pdf, 4), "4 0 obj\n<<\n/Type /Metadata\n/Subtype /XML\n/Length " +
+    EXPECT_EQ(object_text(pdf, 4), "4 0 obj\n<<\n/Type /Metadata\n/Subtype /XML\n/Length " +
                                         std::to_string(packet.size()) + "\n>>\nstream\n" + packet +
                                         "\nendstream\nendobj\n");
-    EXPECT_EQ(object_text(*pdf, 5),
+    EXPECT_EQ(object_text(pdf, 5),
               "5 0 obj\n<<\n/Type /OutputIntent\n/S /GTS_PDFA1\n/OutputConditionIdentifier (sRGB)\n"
               "/RegistryName (http://www.color.org)\n/DestOutputProfile 6 0 R\n>>\nendobj\n");
-    EXPECT_EQ(object_text(*pdf, 6),
+    EXPECT_EQ(object_text(pdf, 6),
               "6 0 obj\n<<\n/N 3\n/Length 476\n>>\nstream\n" + std::string(srgb_icc_profile()) +
                   "\nendstream\nendobj\n");
     // No title, no other information entry: no /Info.
-    EXPECT_EQ(pdf->find("/Info"), std::string::npos);
+    EXPECT_EQ(pdf.find("/Info"), std::string::npos);
 }
 
 TEST(Conformance, PdfUa1Objects) {
     PdfDocument doc;
     doc.conformance = PdfConformance::PdfUa1;
     doc.pages.resize(1);
-    auto pdf = write_pdf(doc);
-    ASSERT_TRUE(pdf);
-    EXPECT_EQ(check_xref(*pdf), "");
-    EXPECT_EQ(object_text(*pdf, 1),
+    const std::string pdf = must_write(doc);
+    EXPECT_EQ(object_text(pdf, 1),
               "1 0 obj\n<<\n/Type /Catalog\n/Pages 2 0 R\n/Metadata 4 0 R\n"
               "/MarkInfo <<\n/Marked true\n>>\n/Lang (en-US)\n/StructTreeRoot 5 0 R\n"
               "/ViewerPreferences <<\n/DisplayDocTitle true\n>>\n>>\nendobj\n");
-    EXPECT_NE(object_text(*pdf, 4).find("/Type /Metadata\n"), std::string::npos);
-    EXPECT_EQ(object_text(*pdf, 5), "5 0 obj\n<<\n/Type /StructTreeRoot\n>>\nendobj\n");
-    EXPECT_NE(object_text(*pdf, 6).find("/Type /Page\n"), std::string::npos);
+    EXPECT_NE(object_text(pdf, 4).find("/Type /Metadata\n"), std::string::npos);
+    EXPECT_EQ(object_text(pdf, 5), "5 0 obj\n<<\n/Type /StructTreeRoot\n>>\nendobj\n");
+    EXPECT_NE(object_text(pdf, 6).find("/Type /Page\n"), std::string::npos);
 }
 
 TEST(Conformance, BothObjectsInOrderWithLanguage) {
@@ -132,17 +128,15 @@ TEST(Conformance, BothObjectsInOrderWithLanguage) {
     doc.conformance = PdfConformance::PdfA1BUa1;
     doc.language = "de(CH)";
     doc.outlines.emplace();
-    auto pdf = write_pdf(doc);
-    ASSERT_TRUE(pdf);
-    EXPECT_EQ(check_xref(*pdf), "");
-    EXPECT_EQ(object_text(*pdf, 1),
+    const std::string pdf = must_write(doc);
+    EXPECT_EQ(object_text(pdf, 1),
               "1 0 obj\n<<\n/Type /Catalog\n/Pages 2 0 R\n/Outlines 4 0 R\n/Metadata 5 0 R\n"
               "/OutputIntents [6 0 R]\n/MarkInfo <<\n/Marked true\n>>\n/Lang (de\\(CH\\))\n"
               "/StructTreeRoot 8 0 R\n/ViewerPreferences <<\n/DisplayDocTitle true\n>>\n>>\nendobj\n");
-    EXPECT_NE(object_text(*pdf, 5).find(kPdfABlock + kPdfUaBlock), std::string::npos);
-    EXPECT_NE(object_text(*pdf, 6).find("/Type /OutputIntent\n"), std::string::npos);
-    EXPECT_NE(object_text(*pdf, 7).find("/N 3\n/Length 476\n"), std::string::npos);
-    EXPECT_NE(object_text(*pdf, 8).find("/Type /StructTreeRoot\n"), std::string::npos);
+    EXPECT_NE(object_text(pdf, 5).find(kPdfABlock + kPdfUaBlock), std::string::npos);
+    EXPECT_NE(object_text(pdf, 6).find("/Type /OutputIntent\n"), std::string::npos);
+    EXPECT_NE(object_text(pdf, 7).find("/N 3\n/Length 476\n"), std::string::npos);
+    EXPECT_NE(object_text(pdf, 8).find("/Type /StructTreeRoot\n"), std::string::npos);
 }
 
 // Spelled out rather than taken from types/byte_order.hpp, which wrote the

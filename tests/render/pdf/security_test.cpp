@@ -14,7 +14,7 @@
 namespace korvo {
 namespace {
 
-using pdftest::check_xref;
+using pdftest::must_write;
 using pdftest::object_text;
 
 std::string bytes_of(int first, std::size_t n) {
@@ -100,15 +100,13 @@ TEST(Rc4, PublishedTestVectors) {
 TEST(EncryptionDictionary, AesVariant) {
     PdfDocument doc;
     doc.encryption = aes_model();
-    auto pdf = write_pdf(doc);
-    ASSERT_TRUE(pdf);
-    EXPECT_EQ(check_xref(*pdf), "");
-    EXPECT_EQ(object_text(*pdf, 4),
+    const std::string pdf = must_write(doc);
+    EXPECT_EQ(object_text(pdf, 4),
               "4 0 obj\n<<\n/Filter /Standard\n/V 5\n/R 6\n/Length 256\n/P -4\n/O <4F>\n/U <00FF>\n"
               "/OE <6F65>\n/UE <7565>\n/Perms <706D>\n"
               "/CF <<\n  /StdCF <<\n    /AuthEvent /DocOpen\n    /CFM /AESV3\n    /Length 32\n  >>\n>>\n"
               "/StmF /StdCF\n/StrF /StdCF\n>>\nendobj\n");
-    EXPECT_NE(pdf->find("/Root 1 0 R\n/Encrypt 4 0 R\n/Info <<"), std::string::npos);
+    EXPECT_NE(pdf.find("/Root 1 0 R\n/Encrypt 4 0 R\n/Info <<"), std::string::npos);
 }
 
 TEST(EncryptionDictionary, AesVariantWithoutKeyEntries) {
@@ -126,14 +124,12 @@ TEST(EncryptionDictionary, Rc4Variant) {
     PdfDocument doc;
     doc.outlines.emplace();
     doc.encryption = rc4_model(16);
-    auto pdf = write_pdf(doc);
-    ASSERT_TRUE(pdf);
-    EXPECT_EQ(check_xref(*pdf), "");
+    const std::string pdf = must_write(doc);
     // After the outline root (4).
-    EXPECT_EQ(object_text(*pdf, 5),
+    EXPECT_EQ(object_text(pdf, 5),
               "5 0 obj\n<<\n/Filter /Standard\n/V 2\n/R 3\n/Length 128\n/P -3904\n/O <6F>\n/U <75>\n"
               ">>\nendobj\n");
-    EXPECT_NE(pdf->find("/Encrypt 5 0 R\n"), std::string::npos);
+    EXPECT_NE(pdf.find("/Encrypt 5 0 R\n"), std::string::npos);
 }
 
 TEST(AesEncryption, ShortKeyIsRefused) {
@@ -159,13 +155,11 @@ TEST(AesEncryption, StreamLengthsAndVectors) {
         PdfPage page;
         page.content = std::string(c.plain, 'q');
         doc.pages.push_back(page);
-        auto pdf = write_pdf(doc);
-        ASSERT_TRUE(pdf);
-        EXPECT_EQ(check_xref(*pdf), "");
+        const std::string pdf = must_write(doc);
         // Encryption 4, page 5, content 6.
-        const std::string data = stream_data(*pdf, 6);
+        const std::string data = stream_data(pdf, 6);
         EXPECT_EQ(data.size(), c.written) << c.plain;
-        EXPECT_NE(object_text(*pdf, 6).find("/Length " + std::to_string(c.written) + "\n"), std::string::npos);
+        EXPECT_NE(object_text(pdf, 6).find("/Length " + std::to_string(c.written) + "\n"), std::string::npos);
         const std::string key = doc.encryption->key.substr(0, 32);
         auto iv = crypto::digest(crypto::Digest::Sha256, key + le32(6));
         ASSERT_TRUE(iv);
@@ -234,12 +228,10 @@ TEST(Rc4Encryption, StreamsKeepTheirLength) {
     PdfPage text;
     text.content = "BT (secret) Tj ET";
     doc.pages = {empty, text};
-    auto pdf = write_pdf(doc);
-    ASSERT_TRUE(pdf);
-    EXPECT_EQ(check_xref(*pdf), "");
+    const std::string pdf = must_write(doc);
     // Encryption 4; pages 5, 7; contents 6, 8.
-    EXPECT_NE(object_text(*pdf, 6).find("/Length 0\n>>\nstream\n\nendstream\n"), std::string::npos);
-    const std::string data = stream_data(*pdf, 8);
+    EXPECT_NE(object_text(pdf, 6).find("/Length 0\n>>\nstream\n\nendstream\n"), std::string::npos);
+    const std::string data = stream_data(pdf, 8);
     ASSERT_EQ(data.size(), text.content.size());
     auto cipher = PdfCipher::create(*doc.encryption);
     auto key = cipher->rc4_object_key(8);
@@ -265,18 +257,16 @@ TEST(Encryption, CoversEveryStringAndStream) {
         page.links = {PdfLink{LinkTarget{LinkTarget::External{"https://URIMARK"}}, {0, 0, 1, 1}},
                       PdfLink{LinkTarget{LinkTarget::Internal{"DESTMARK"}}, {0, 0, 1, 1}}};
         doc.pages.push_back(page);
-        auto pdf = write_pdf(doc);
-        ASSERT_TRUE(pdf);
-        EXPECT_EQ(check_xref(*pdf), "");
+        const std::string pdf = must_write(doc);
         for (const char* hidden : {"LANGMARK", "OUTLINEMARK", "IMAGEMARK", "CONTENTMARK", "URIMARK",
                                    "DESTMARK", "sRGB", "color.org", "xpacket", "acsp"})
-            EXPECT_EQ(pdf->find(hidden), std::string::npos) << hidden << (aes ? " aes" : " rc4");
-        EXPECT_NE(pdf->find("/ID [<46494C454944> <46494C454944>]\n"), std::string::npos);
-        EXPECT_NE(pdf->find("  /Title (TITLEMARK)\n"), std::string::npos);
+            EXPECT_EQ(pdf.find(hidden), std::string::npos) << hidden << (aes ? " aes" : " rc4");
+        EXPECT_NE(pdf.find("/ID [<46494C454944> <46494C454944>]\n"), std::string::npos);
+        EXPECT_NE(pdf.find("  /Title (TITLEMARK)\n"), std::string::npos);
 
         // Outline item 5 (root 4), catalog 1: each under its own object's key.
-        const std::string title = hex_string_after(*pdf, 5, "/Title");
-        const std::string lang = hex_string_after(*pdf, 1, "/Lang");
+        const std::string title = hex_string_after(pdf, 5, "/Title");
+        const std::string lang = hex_string_after(pdf, 1, "/Lang");
         if (aes) {
             EXPECT_EQ(aes_open(doc.encryption->key, title), "OUTLINEMARK");
             EXPECT_EQ(aes_open(doc.encryption->key, lang), "xx-LANGMARK");
