@@ -1,45 +1,31 @@
 #include "core/properties/shorthand/box.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace korvo {
 
+namespace {
+
+// The item that top, right, bottom and left take, by the number of items;
+// one item, or five and more, gives the first everywhere.
+constexpr std::uint8_t kItemOfSide[5][4] = {
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 1, 0, 1}, {0, 1, 2, 1}, {0, 1, 2, 3},
+};
+
+}  // namespace
+
 void expand_box_shorthand(PropertyList& list, const PropertyValue& value, PropertyId top, PropertyId right,
                           PropertyId bottom, PropertyId left) {
+    const PropertyId sides[4] = {top, right, bottom, left};
     if (!value.is(PropertyValue::Kind::List) || value.items().empty()) {
-        list.set(top, value);
-        list.set(right, value);
-        list.set(bottom, value);
-        list.set(left, value);
+        for (PropertyId side : sides) list.set(side, value);
         return;
     }
     const auto& v = value.items();
-    switch (v.size()) {
-        case 2:
-            list.set(top, v[0]);
-            list.set(right, v[1]);
-            list.set(bottom, v[0]);
-            list.set(left, v[1]);
-            break;
-        case 3:
-            list.set(top, v[0]);
-            list.set(right, v[1]);
-            list.set(bottom, v[2]);
-            list.set(left, v[1]);
-            break;
-        case 4:
-            list.set(top, v[0]);
-            list.set(right, v[1]);
-            list.set(bottom, v[2]);
-            list.set(left, v[3]);
-            break;
-        default:  // one item, or five and more: the first everywhere
-            list.set(top, v[0]);
-            list.set(right, v[0]);
-            list.set(bottom, v[0]);
-            list.set(left, v[0]);
-            break;
-    }
+    const std::size_t count = v.size() <= 4 ? v.size() : 1;
+    for (std::size_t s = 0; s < 4; ++s) list.set(sides[s], v[kItemOfSide[count][s]]);
 }
 
 void expand_border_side_shorthand(PropertyList& list, const PropertyValue& value, PropertyId width,
