@@ -3,16 +3,14 @@
 // the best of three layout times in milliseconds, and microseconds per block
 // of the first. The first run pays for fresh memory from the system, as a
 // conversion does; later runs of the smaller sizes may reuse freed memory.
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "core/tree/reader.hpp"
-#include "layout/dispatch/layout.hpp"
+#include "layout_timing.hpp"
 #include "types/number_format.hpp"
 
 using namespace korvo;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -41,28 +39,18 @@ int main() {
             std::fputs(fmt_conversion_error(tree.error()).c_str(), stderr);
             return 1;
         }
-        double best = 0;
-        double first = 0;
-        std::size_t areas = 0;
-        for (int run = 0; run < 3; ++run) {
-            const auto t0 = Clock::now();
-            auto laid = layout(engine, *tree);
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-            if (!laid) return 1;
-            areas = laid->size();
-            if (run == 0) first = ms;
-            if (run == 0 || ms < best) best = ms;
-        }
+        const auto t = bench::time_layout(engine, *tree);
+        if (!t) return 1;
         std::string line = "layout ";
         append_int(line, blocks);
         line += " blocks: first ";
-        append_fixed(line, first, 1);
+        append_fixed(line, t->first_ms, 1);
         line += " ms (";
-        append_fixed(line, first * 1000.0 / blocks, 3);
+        append_fixed(line, t->first_ms * 1000.0 / blocks, 3);
         line += " us per block), best ";
-        append_fixed(line, best, 1);
+        append_fixed(line, t->best_ms, 1);
         line += " ms, ";
-        append_uint(line, areas);
+        append_uint(line, t->areas);
         line += " areas\n";
         std::fputs(line.c_str(), stdout);
     }

@@ -2,16 +2,14 @@
 // should follow the number of cells and items, not rows × columns. Prints
 // one line per document: its size, the best of three layout times in
 // milliseconds and microseconds per cell or item.
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "core/tree/reader.hpp"
-#include "layout/dispatch/layout.hpp"
+#include "layout_timing.hpp"
 #include "types/number_format.hpp"
 
 using namespace korvo;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -68,27 +66,19 @@ bool run(const char* name, int count, const char* unit, const std::string& doc) 
         return false;
     }
     const LayoutEngine engine = new_layout_engine();
-    double best = 0;
-    std::size_t areas = 0;
-    for (int i = 0; i < 3; ++i) {
-        const auto t0 = Clock::now();
-        auto laid = layout(engine, *tree);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        if (!laid) return false;
-        areas = laid->size();
-        if (i == 0 || ms < best) best = ms;
-    }
+    const auto t = bench::time_layout(engine, *tree);
+    if (!t) return false;
     std::string line = name;
     line += ' ';
     append_int(line, count);
     line += ' ';
     line += unit;
     line += ": ";
-    append_fixed(line, best, 1);
+    append_fixed(line, t->best_ms, 1);
     line += " ms, ";
-    append_fixed(line, best * 1000.0 / count, 3);
+    append_fixed(line, t->best_ms * 1000.0 / count, 3);
     line += " us each, ";
-    append_uint(line, areas);
+    append_uint(line, t->areas);
     line += " areas\n";
     std::fputs(line.c_str(), stdout);
     return true;
