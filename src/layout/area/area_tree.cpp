@@ -98,9 +98,10 @@ Result<void> append_area_child(AreaTree& tree, AreaId parent, AreaId child) {
     return {};
 }
 
-Result<AreaId> push_child_area(AreaTree& tree, AreaId parent, const Area& area) {
+Result<AreaId> push_child_area(AreaTree& tree, std::optional<AreaId> parent, const Area& area) {
     const AreaId id = push_area(tree, area);
-    if (auto linked = append_area_child(tree, parent, id); !linked) return std::unexpected(std::move(linked.error()));
+    if (!parent) return id;
+    if (auto linked = append_area_child(tree, *parent, id); !linked) return std::unexpected(std::move(linked.error()));
     return id;
 }
 

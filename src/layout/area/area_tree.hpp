@@ -222,10 +222,10 @@ AreaId push_area(AreaTree& tree, const Area& area);
 // then changes nothing.
 Result<void> append_area_child(AreaTree& tree, AreaId parent, AreaId child);
 
-// Pushes `area` and appends it as the last child of `parent`: what a
-// builder does for each area it creates. Only the parent can be missing;
-// the area then stays in the tree without a parent.
-Result<AreaId> push_child_area(AreaTree& tree, AreaId parent, const Area& area);
+// Pushes `area` and appends it as the last child of `parent`, if one is
+// given: what a builder does for each area it creates. Only the parent can
+// be missing; the area then stays in the tree without a parent.
+Result<AreaId> push_child_area(AreaTree& tree, std::optional<AreaId> parent, const Area& area);
 
 // The children of `id` in order; empty for an index outside the tree.
 std::vector<AreaId> area_children(const AreaTree& tree, AreaId id);

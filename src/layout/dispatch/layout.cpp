@@ -33,13 +33,6 @@ bool builds_areas(ElementKind k) {
     }
 }
 
-Result<std::optional<AreaId>> attach(AreaTree& areas, std::optional<AreaId> parent, const Area& area) {
-    if (!parent) return push_area(areas, area);
-    auto id = push_child_area(areas, *parent, area);
-    if (!id) return fail(std::move(id.error()));
-    return *id;
-}
-
 // A flow outside every page-sequence: a region of the default page's body,
 // filled exactly as a page's flow is.
 Result<std::optional<AreaId>> loose_flow(const LayoutEngine& engine, BuildContext& ctx, NodeId node,
@@ -52,10 +45,10 @@ Result<std::optional<AreaId>> loose_flow(const LayoutEngine& engine, BuildContex
     area.style = ctx.styles.colors_of(ctx.areas, fo::properties(ctx.tree, node), StyleMemo::Colors::Color);
     const Length width = area.width;
     const Length height = area.height;
-    auto region = attach(ctx.areas, parent, area);
-    if (!region) return region;
-    if (auto r = layout_flow_content(ctx, node, **region, width, height); !r) return fail(std::move(r.error()));
-    return region;
+    auto region = push_child_area(ctx.areas, parent, area);
+    if (!region) return fail(std::move(region.error()));
+    if (auto r = layout_flow_content(ctx, node, *region, width, height); !r) return fail(std::move(r.error()));
+    return *region;
 }
 
 // A float outside every flow: at (0, 0), as wide as float_width gives for
@@ -68,10 +61,10 @@ Result<std::optional<AreaId>> loose_float(const LayoutEngine& engine, BuildConte
     area.style = ctx.style_of(props);
     area.width = float_width(ctx.tree, node, length_sub(engine.page_width, 2 * kInch));
     area.height = 1000;
-    auto id = attach(ctx.areas, parent, area);
-    if (!id) return id;
-    if (auto r = fill_float(ctx, node, **id); !r) return fail(std::move(r.error()));
-    return id;
+    auto id = push_child_area(ctx.areas, parent, area);
+    if (!id) return fail(std::move(id.error()));
+    if (auto r = fill_float(ctx, node, *id); !r) return fail(std::move(r.error()));
+    return *id;
 }
 
 Result<std::optional<AreaId>> build_one(const LayoutEngine& engine, BuildContext& ctx, NodeId node,

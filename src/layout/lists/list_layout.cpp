@@ -103,12 +103,9 @@ Result<std::optional<AreaId>> layout_list_block(const LayoutEngine& engine, Buil
     traits.color = read_color(list, PropertyId::Color);
     traits.background_color = read_color(list, PropertyId::BackgroundColor);
     list_area.style = areas.intern(traits);
-    const AreaId list_id = push_area(areas, list_area);
-    if (parent) {
-        if (auto linked = append_area_child(areas, *parent, list_id); !linked) {
-            return std::unexpected(std::move(linked.error()));
-        }
-    }
+    auto pushed = push_child_area(areas, parent, list_area);
+    if (!pushed) return std::unexpected(std::move(pushed.error()));
+    const AreaId list_id = *pushed;
 
     Length y = 0;
     for (auto c = fo::first_child(tree, node); c; c = fo::next_sibling(tree, *c)) {

@@ -93,12 +93,9 @@ Result<std::optional<AreaId>> layout_table(const LayoutEngine& engine, BuildCont
     Traits traits;
     traits.background_color = read_color(list, PropertyId::BackgroundColor);
     table_area.style = areas.intern(traits);
-    AreaId table_id = push_area(areas, table_area);
-    if (parent) {
-        if (auto linked = append_area_child(areas, *parent, table_id); !linked) {
-            return std::unexpected(std::move(linked.error()));
-        }
-    }
+    auto pushed = push_child_area(areas, parent, table_area);
+    if (!pushed) return std::unexpected(std::move(pushed.error()));
+    const AreaId table_id = *pushed;
 
     const std::vector<std::int64_t> edges = column_edges(widths);
     Length y = 0;
