@@ -27,13 +27,18 @@ std::unexpected<ParseError> Parser::fail(std::string message, std::size_t offset
     return std::unexpected(error_);
 }
 
-std::expected<std::string_view, ParseError> Parser::name_after(std::string_view lead, std::string_view what) {
+void Parser::no_name_after(std::string_view lead, std::string_view what, std::size_t at) {
+    std::string message = "expected ";
+    message.append(what).append(" after '").append(lead).append("', found ");
+    (void)fail(message + describe_found(doc_, at), at);
+}
+
+inline std::optional<std::string_view> Parser::name_after(std::string_view lead, std::string_view what) {
     const std::size_t begin = pos_ + lead.size();
     const std::size_t end = scan_name(doc_, begin);
-    if (end == begin) {
-        std::string message = "expected ";
-        message.append(what).append(" after '").append(lead).append("', found ");
-        return fail(message + describe_found(doc_, begin), begin);
+    if (end == begin) [[unlikely]] {
+        no_name_after(lead, what, begin);
+        return std::nullopt;
     }
     return doc_.substr(begin, end - begin);
 }
@@ -97,7 +102,7 @@ std::expected<Event, ParseError> Parser::next() {
 std::expected<Event, ParseError> Parser::start_tag() {
     const std::size_t begin = pos_;
     const auto scanned = name_after("<", "an element name");
-    if (!scanned) return std::unexpected(scanned.error());
+    if (!scanned) return std::unexpected(error_);
     const std::string_view name = *scanned;
     const std::size_t name_begin = begin + 1;
     const std::size_t name_end = name_begin + name.size();
@@ -162,7 +167,7 @@ std::expected<Event, ParseError> Parser::start_tag() {
 std::expected<Event, ParseError> Parser::end_tag() {
     const std::size_t begin = pos_;
     const auto scanned = name_after("</", "an element name");
-    if (!scanned) return std::unexpected(scanned.error());
+    if (!scanned) return std::unexpected(error_);
     const std::string_view name = *scanned;
     std::size_t p = begin + 2 + name.size();
     while (p < doc_.size() && is_xml_space(doc_[p])) ++p;
@@ -260,7 +265,7 @@ std::expected<Event, ParseError> Parser::declaration() {
 
 std::expected<Event, ParseError> Parser::processing_instruction() {
     const auto scanned = name_after("<?", "a processing-instruction target");
-    if (!scanned) return std::unexpected(scanned.error());
+    if (!scanned) return std::unexpected(error_);
     const std::string_view name = *scanned;
     const std::size_t name_end = pos_ + 2 + name.size();
     if (name_end < doc_.size() && !is_xml_space(doc_[name_end]) &&

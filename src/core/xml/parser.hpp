@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,8 +77,11 @@ private:
     // Records the error that every later call gives.
     std::unexpected<ParseError> fail(std::string message, std::size_t offset);
     // The name right after `lead` ("<", "</", "<?", "<!") at the current
-    // position; a failure says that `what` was expected there.
-    std::expected<std::string_view, ParseError> name_after(std::string_view lead, std::string_view what);
+    // position; none where there is none, the error (that `what` was
+    // expected there) then recorded as `fail` records it.
+    std::optional<std::string_view> name_after(std::string_view lead, std::string_view what);
+    // name_after's failure, kept out of the scanning path that every tag takes.
+    [[gnu::cold, gnu::noinline]] void no_name_after(std::string_view lead, std::string_view what, std::size_t at);
     // A section of `kind` whose content runs from `content_begin` to the
     // first `close`; a failure says that `close` was expected to close `what`.
     std::expected<Event, ParseError> section(EventKind kind, std::size_t content_begin, std::string_view close,
