@@ -23,7 +23,8 @@ void raise_decoded(PyObject* type, std::string_view message, const char* errors)
 
 // How a korvo OSError is pickled (and copied): as the interpreter's own
 // OSError with the same number, description and file name, which picks the
-// same base class. The class itself cannot be found by its name.
+// same base class. The class itself cannot be found by its name, which
+// names its base.
 PyObject* reduce_os_error(PyObject*, PyObject* error) {
     Ref number(PyObject_GetAttrString(error, "errno"));
     Ref description(number ? PyObject_GetAttrString(error, "strerror") : nullptr);
@@ -37,10 +38,10 @@ PyMethodDef reduce_os_error_def{"__reduce__", reduce_os_error, METH_O, nullptr};
 // The subclass of `base` (OSError or one of its own subclasses) whose string
 // form is its message alone: the builtin OSError.__str__ shows "[Errno N]
 // description: 'file'" as soon as the file name is set. Named as its base, in
-// module korvo: `type(e).__name__` and repr() show the name that except
-// clauses use, and a traceback's "korvo.FileNotFoundError" tells that it is
-// korvo's and not the builtin class itself. Made once per base for the life
-// of the process; a new reference.
+// module builtins: `type(e).__name__`, repr() and a traceback show the name
+// that except clauses catch, "FileNotFoundError", as for Python's own error;
+// the module has no such name to catch. Made once per base for the life of
+// the process; a new reference.
 PyObject* message_only_subclass(PyObject* base) {
     static PyObject* made = nullptr;  // base -> subclass
     if (!made && !(made = PyDict_New())) return nullptr;
@@ -57,7 +58,7 @@ PyObject* message_only_subclass(PyObject* base) {
     Ref doc(name ? PyObject_GetAttrString(base, "__doc__") : nullptr);
     Ref to_str(doc ? PyObject_GetAttrString(PyExc_BaseException, "__str__") : nullptr);
     if (!to_str) return nullptr;
-    Ref namespace_(Py_BuildValue("{s:s,s:O,s:O,s:O}", "__module__", "korvo", "__doc__", doc.get(), "__str__",
+    Ref namespace_(Py_BuildValue("{s:s,s:O,s:O,s:O}", "__module__", "builtins", "__doc__", doc.get(), "__str__",
                                  to_str.get(), "__reduce__", reduce.get()));
     if (!namespace_) return nullptr;
     Ref subclass(PyObject_CallFunction(reinterpret_cast<PyObject*>(&PyType_Type), "O(O)O", name.get(), base,

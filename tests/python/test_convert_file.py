@@ -56,7 +56,7 @@ class ConvertFile(TempFolderCase):
             self.assertEqual((error.errno, error.strerror, error.filename), (None, None, None))
             return
         self.assertEqual(type(error).__bases__, (base,))
-        self.assertEqual((type(error).__name__, type(error).__module__), (base.__name__, "korvo"))
+        self.assertEqual((type(error).__name__, type(error).__module__), (base.__name__, "builtins"))
         self.assertEqual(repr(error), "%s(%r)" % (base.__name__, message))
         self.assertEqual(error.errno, errno)
         self.assertTrue(message.endswith(": %s (os error %d)" % (error.strerror, errno)), error.strerror)
@@ -119,8 +119,8 @@ class ConvertFile(TempFolderCase):
         except IsADirectoryError as e:
             self.assertIsNot(type(e), type(errors[0]))
         self.assertEqual(traceback.format_exception_only(type(errors[0]), errors[0]),
-                         ["korvo.FileNotFoundError: %s\n" % message])
-        # Copies are the interpreter's own class: korvo's cannot be found by name.
+                         ["FileNotFoundError: %s\n" % message])
+        # Copies are the interpreter's own class: korvo's name finds its base.
         for duplicate in (pickle.loads(pickle.dumps(errors[0])), copy.copy(errors[0])):
             self.assertIs(type(duplicate), FileNotFoundError)
             self.assertEqual((duplicate.errno, duplicate.strerror, duplicate.filename),
