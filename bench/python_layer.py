@@ -45,8 +45,10 @@ ROOT = os.path.dirname(HERE)
 FORMATS = ("pdf", "svg", "text")
 # The extension that convert_file takes for each format.
 EXTENSIONS = {"pdf": "pdf", "svg": "svg", "text": "txt"}
-# The most the Python layer may add to the report's conversion, in seconds.
+# The most the Python layer may add to the report's conversion at 20 MB, in
+# seconds.
 TARGETS = {"pdf": 0.35, "svg": 0.6}
+TARGET_SIZE = 20
 
 CHILD = r"""
 import hashlib, json, os, sys, time
@@ -194,7 +196,7 @@ def main():
             if name.endswith("baseline module"):
                 module = name[:-len("baseline module")] + "module"
                 print("%-5s %s against baseline: %+.3fs of CPU time" % ("", module, added(module, name)))
-        if fmt in TARGETS:
+        if fmt in TARGETS and args.size == TARGET_SIZE:
             for name, *_ in sides:
                 if name.endswith("module") and not name.endswith("baseline module"):
                     print("%-5s target: %s adds at most %.2fs of CPU time: %s" % (
